@@ -1,0 +1,298 @@
+#include "core/cardeditor.h"
+
+#include "core/recordfile.h"
+#include "core/services.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+const QString kDuplicateRefused = QStringLiteral(
+    "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
+    "inserita in archivio.");
+const QString kDuplicateDone = QStringLiteral(
+    "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+    "Al termine premere Salva per inserire la scheda in archivio.");
+const QString kSaveRewritten =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kSaveAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+
+TCardEditor::TCardEditor(const TRecordLayout& layout, const QString& idleText, QWidget* parent)
+    : QWidget(parent), m_layout(layout), m_status(new TStatusLine(this, idleText))
+{
+    m_status->addBackground(this);
+}
+
+QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name, const QString& icon,
+                                     const QString& hint, void (TCardEditor::*slot)())
+{
+    return addCommand(bar, name, icon, hint, [this, slot] { (this->*slot)(); });
+}
+
+QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name, const QString& icon,
+                                     const QString& hint, const std::function<void()>& action)
+{
+    QToolButton* button = MakePictureCommand(this, name, icon, 36);
+    m_status->addHint(button, hint);
+    connect(button, &QToolButton::clicked, this, action);
+    bar->addWidget(button);
+    return button;
+}
+
+QLabel* TCardEditor::makePositionLabel()
+{
+    lblPosizione = new QLabel(this);
+    lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
+    lblPosizione->setAlignment(Qt::AlignCenter);
+    lblPosizione->setMinimumWidth(70);
+    QFont font = lblPosizione->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 4);
+    lblPosizione->setFont(font);
+    return lblPosizione;
+}
+
+QWidget* TCardEditor::addInput(QLineEdit* edit, const QString& name, int maxLength,
+                               TInputKind kind, int decimals)
+{
+    edit->setObjectName(QStringLiteral("txt") + name);
+    edit->setMaxLength(maxLength);
+    ApplyInputRules(edit, kind, decimals);
+    return WrapHighlight(edit, name);
+}
+
+int TCardEditor::cardNumber() const
+{
+    return lblPosizione ? lblPosizione->text().toInt() : 0;
+}
+
+QWidget* TCardEditor::controlFor(int field) const
+{
+    if (m_controls.isEmpty()) {
+        static const char* const prefixes[] = {"txt", "lbl", "opt", "chk"};
+        for (int i = 0; i < m_layout.fieldCount(); ++i) {
+            QWidget* found = nullptr;
+            for (const char* prefix : prefixes) {
+                found = findChild<QWidget*>(QLatin1String(prefix) + m_layout.name(i));
+                if (found)
+                    break;
+            }
+            Q_ASSERT_X(found, "TCardEditor", qPrintable(m_layout.name(i)));
+            m_controls.append(found);
+        }
+    }
+    return m_controls.value(field);
+}
+
+namespace {
+
+void setChecked(QAbstractButton* button, bool checked)
+{
+    // An option button must be able to end up unchecked, as a damaged
+    // record may say: switch its group's exclusivity off meanwhile.
+    auto* radio = qobject_cast<QRadioButton*>(button);
+    const bool exclusive = radio && radio->autoExclusive();
+    if (exclusive && !checked)
+        radio->setAutoExclusive(false);
+    button->setChecked(checked);
+    if (exclusive && !checked)
+        radio->setAutoExclusive(true);
+}
+
+} // namespace
+
+void TCardEditor::recordToControls(const TRecord& record)
+{
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        QWidget* control = controlFor(i);
+        const QString text = record.get(i);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+            plain->setPlainText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(text);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            // Anything but the two flag texts leaves the control as it was.
+            if (text == kFlagYes)
+                setChecked(button, true);
+            else if (text == kFlagNo)
+                setChecked(button, false);
+        }
+    }
+}
+
+void TCardEditor::controlsToRecord(TRecord& record) const
+{
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        QWidget* control = controlFor(i);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            record.set(i, edit->text());
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+            record.set(i, plain->toPlainText());
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            record.set(i, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            record.set(i, button->isChecked() ? kFlagYes : kFlagNo);
+    }
+}
+
+void TCardEditor::showRecord(const TRecord& record, int n)
+{
+    recordToControls(record);
+    cardLoaded(record);
+    lblPosizione->setText(QString::number(n));
+}
+
+bool TCardEditor::loadCard(int n)
+{
+    TRecord record(m_layout);
+    try {
+        TRecordFile file(archivePath(), m_layout.size());
+        file.open();
+        file.read(n, record);
+        file.close();
+    } catch (const EArchiveError&) {
+        ShowError(this, kArchiveFailure);
+        return false;
+    }
+    showRecord(record, n);
+    return true;
+}
+
+void TCardEditor::cmdNuovoClick()
+{
+    setDefaults();
+    lblPosizione->clear();
+    if (QWidget* first = firstField())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void TCardEditor::cmdDuplicaClick()
+{
+    if (cardNumber() == 0) {
+        ShowWarning(this, kDuplicateRefused);
+        return;
+    }
+    duplicateResets();
+    lblPosizione->clear();
+    try {
+        TRecordFile file(archivePath(), m_layout.size());
+        file.open();
+        file.close();
+    } catch (const EArchiveError&) {
+        ShowWarning(this, kArchiveFailure);
+        return;
+    }
+    if (QWidget* first = firstField())
+        first->setFocus(Qt::OtherFocusReason);
+    ShowInfo(this, kDuplicateDone);
+}
+
+void TCardEditor::cmdSalvaClick()
+{
+    prepareSave();
+    if (!checkCard())
+        return;
+    TRecord record(m_layout);
+    controlsToRecord(record);
+    completeRecord(record);
+    const int p = cardNumber();
+    try {
+        TRecordFile file(archivePath(), m_layout.size());
+        file.open();
+        if (p > 0) {
+            file.write(p, record);
+            file.close();
+            ShowInfo(this, kSaveRewritten);
+        } else {
+            const int n = file.append(record);
+            // The record is written: the card is stored from now on.
+            lblPosizione->setText(QString::number(n));
+            file.close();
+            ShowInfo(this, kSaveAppended);
+        }
+    } catch (const EArchiveError&) {
+        ShowError(this, kArchiveFailure);
+    }
+}
+
+void TCardEditor::navigate(TMove move)
+{
+    TRecord record(m_layout);
+    int target = 0;
+    bool empty = false;
+    try {
+        TRecordFile file(archivePath(), m_layout.size());
+        file.open();
+        const int count = file.count();
+        const int p = cardNumber();
+        switch (move) {
+        case TMove::First:
+            count == 0 ? void(empty = true) : void(target = 1);
+            break;
+        case TMove::Last:
+            count == 0 ? void(empty = true) : void(target = count);
+            break;
+        case TMove::Next:
+            if (count == 0) {
+                lblPosizione->clear();
+                empty = true;
+            } else if (p == 0) {
+                target = 1;
+            } else if (p < count) {
+                target = p + 1;
+            }
+            break;
+        case TMove::Previous:
+            if (p == 1)
+                break;
+            if (count == 0)
+                empty = true;
+            else if (p == 0 || p == 2)
+                target = 1;
+            else
+                target = p - 1;
+            break;
+        }
+        if (target > 0)
+            file.read(target, record);
+        file.close();
+    } catch (const EArchiveError&) {
+        ShowError(this, kArchiveFailure);
+        return;
+    }
+    if (target > 0)
+        showRecord(record, target);
+    if (empty)
+        ShowInfo(this, kArchiveEmpty);
+}
+
+void TCardEditor::cmdPrimoClick() { navigate(TMove::First); }
+void TCardEditor::cmdIndietroClick() { navigate(TMove::Previous); }
+void TCardEditor::cmdAvantiClick() { navigate(TMove::Next); }
+void TCardEditor::cmdUltimoClick() { navigate(TMove::Last); }
+
+void TCardEditor::cmdEsciClick()
+{
+    close();
+}
+
+void TCardEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        m_status->showIdle();
+        cmdNuovoClick();
+    }
+}
+
+void TCardEditor::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the three card editors share: the card and its record number, the
+// toolbar commands, navigation, new, duplicate and save, the status line and
+// the message boxes. A concrete editor supplies its fields, defaults, checks
+// and texts; fields are matched to controls by name ("txt", "lbl", "opt" or
+// "chk" followed by the record field's name).
+
+#include "core/inputrules.h"
+#include "core/layouts.h"
+#include "core/widgets.h"
+
+#include <QWidget>
+#include <functional>
+
+class QBoxLayout;
+class QLineEdit;
+class QAbstractButton;
+
+extern const QString kDuplicateRefused;
+extern const QString kDuplicateDone;
+extern const QString kSaveRewritten;
+extern const QString kSaveAppended;
+
+class TCardEditor : public QWidget {
+    Q_OBJECT
+public:
+    TCardEditor(const TRecordLayout& layout, const QString& idleText, QWidget* parent = nullptr);
+
+    // Loads record n into the card; archive failures show the error box.
+    // Returns false on failure.
+    bool loadCard(int n);
+    // Shows a record already read as the card with number n.
+    void showRecord(const TRecord& record, int n);
+    // The card's record number, 0 for a new card.
+    int cardNumber() const;
+    QLabel* lblPosizione = nullptr;
+
+public slots:
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsciClick();
+
+signals:
+    // The editor was closed in any way; the launcher comes back.
+    void closed();
+
+protected:
+    virtual QString archivePath() const = 0;
+    // Puts every field's default value into its control.
+    virtual void setDefaults() = 0;
+    virtual QWidget* firstField() const = 0;
+    // Runs the checks in order; the first failure shows its message, takes
+    // the focus and returns false.
+    virtual bool checkCard() = 0;
+    // Before the checks (the amount is normalised here).
+    virtual void prepareSave() {}
+    // The resets Duplicate makes on top of keeping the card.
+    virtual void duplicateResets() {}
+    // After the record's fields reached their controls.
+    virtual void cardLoaded(const TRecord&) {}
+    // After the controls filled the record (derived fields).
+    virtual void completeRecord(TRecord&) {}
+
+    // Building blocks for the concrete screens.
+    TStatusLine* status() const { return m_status; }
+    QToolButton* addCommand(QBoxLayout* bar, const QString& name, const QString& icon,
+                            const QString& hint, void (TCardEditor::*slot)());
+    QToolButton* addCommand(QBoxLayout* bar, const QString& name, const QString& icon,
+                            const QString& hint, const std::function<void()>& action);
+    // The record-number label, bold and centred, for the toolbar.
+    QLabel* makePositionLabel();
+    // An input for field name with its highlight frame and rules; returns the
+    // wrapper to lay out. The edit is named "txt" + name.
+    QWidget* addInput(QLineEdit* edit, const QString& name, int maxLength,
+                      TInputKind kind = TInputKind::Text, int decimals = 2);
+
+    void recordToControls(const TRecord& record);
+    void controlsToRecord(TRecord& record) const;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class TMove { First, Previous, Next, Last };
+    void navigate(TMove move);
+    QWidget* controlFor(int field) const;
+
+    const TRecordLayout& m_layout;
+    TStatusLine* m_status;
+    mutable QList<QWidget*> m_controls;  // per field, found by name on first use
+};

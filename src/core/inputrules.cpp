@@ -1,0 +1,178 @@
+#include "core/inputrules.h"
+
+#include "core/textutils.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+const char* const kKindProperty = "contaviaInputKind";
+const char* const kDecimalsProperty = "contaviaDecimals";
+const char* const kEnterProperty = "contaviaEnterTarget";
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isEditingKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
+           key == Qt::Key_Right;
+}
+
+bool onlyChars(const QString& text, const QString& allowed)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!allowed.contains(c))
+            return false;
+    }
+    return true;
+}
+
+const QString kDigits = QStringLiteral("0123456789");
+const QString kAmountChars = QStringLiteral("0123456789,");
+
+// One filter object serves every input of the process.
+class TKeyRulesFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            return keyPress(widget, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Keys the rules ignore must not trigger shortcuts either.
+            return false;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            if (edit && kindOf(widget) == TInputKind::Amount) {
+                const int decimals = widget->property(kDecimalsProperty).toInt();
+                edit->setText(NormalizeAmount(edit->text(), decimals));
+            }
+        }
+        return false;
+    }
+
+private:
+    static TInputKind kindOf(QWidget* widget)
+    {
+        const QVariant v = widget->property(kKindProperty);
+        return v.isValid() ? TInputKind(v.toInt()) : TInputKind::Text;
+    }
+
+    static bool keyPress(QWidget* widget, QKeyEvent* key)
+    {
+        if (isEnter(key->key())) {
+            if (auto* next = widget->property(kEnterProperty).value<QWidget*>())
+                next->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        const TInputKind kind = kindOf(widget);
+        if (kind != TInputKind::Digits && kind != TInputKind::Amount)
+            return false;
+        if (isEditingKey(key->key()))
+            return false;
+        const QString allowed = kind == TInputKind::Digits ? kDigits : kAmountChars;
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                 Qt::MetaModifier));
+        if (plain && onlyChars(key->text(), allowed))
+            return false;
+        return true;  // everything else, Tab included, is ignored
+    }
+};
+
+TKeyRulesFilter* filter()
+{
+    static auto* instance = new TKeyRulesFilter;
+    return instance;
+}
+
+void watch(QWidget* widget)
+{
+    widget->removeEventFilter(filter());
+    widget->installEventFilter(filter());
+}
+
+} // namespace
+
+TCharsValidator::TCharsValidator(QString allowed, QObject* parent)
+    : QValidator(parent), m_allowed(std::move(allowed))
+{
+}
+
+QValidator::State TCharsValidator::validate(QString& input, int&) const
+{
+    for (const QChar c : input) {
+        if (!m_allowed.contains(c))
+            return Invalid;
+    }
+    return Acceptable;
+}
+
+TTrimValidator::TTrimValidator(bool upper, QObject* parent) : QValidator(parent), m_upper(upper)
+{
+}
+
+QValidator::State TTrimValidator::validate(QString& input, int& pos) const
+{
+    const QString before = input;
+    QString text = TrimText(input);
+    if (m_upper)
+        text = text.toUpper();
+    if (text != before) {
+        // Keep the cursor where it was relative to the kept characters.
+        qsizetype lead = 0;
+        while (lead < before.size() && before.at(lead).unicode() <= 0x20)
+            ++lead;
+        pos = int(std::clamp<qsizetype>(pos - lead, 0, text.size()));
+        input = text;
+    }
+    return Acceptable;
+}
+
+void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals)
+{
+    edit->setProperty(kKindProperty, int(kind));
+    edit->setProperty(kDecimalsProperty, decimals);
+    switch (kind) {
+    case TInputKind::Text:
+        break;
+    case TInputKind::Digits:
+        edit->setValidator(new TCharsValidator(kDigits, edit));
+        break;
+    case TInputKind::Amount:
+        edit->setValidator(new TCharsValidator(kAmountChars, edit));
+        break;
+    case TInputKind::FiscalCode:
+    case TInputKind::Upper:
+        edit->setValidator(new TTrimValidator(true, edit));
+        break;
+    case TInputKind::Email:
+        edit->setValidator(new TTrimValidator(false, edit));
+        break;
+    }
+    watch(edit);
+}
+
+void SetEnterTarget(QWidget* edit, QWidget* next)
+{
+    edit->setProperty(kEnterProperty, QVariant::fromValue(next));
+    watch(edit);
+}
+
+void SetEnterChain(const QList<QWidget*>& chain)
+{
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        SetEnterTarget(chain.at(i), chain.at(i + 1));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Keyboard and paste rules of the text inputs, shared by every screen.
+// Key rules are enforced by an event filter; the same character rules are
+// also installed as validators so that pasted text obeys them too.
+
+#include <QObject>
+#include <QValidator>
+
+class QLineEdit;
+class QWidget;
+
+enum class TInputKind {
+    Text,        // anything
+    Digits,      // digits, Backspace, Delete, Left, Right; Enter moves on; all else (Tab too) ignored
+    Amount,      // digits and comma, Backspace, Delete, Left, Right; normalised when left
+    FiscalCode,  // any character; trimmed and upper-cased as typed or pasted
+    Email,       // any character; trimmed as typed or pasted
+    Upper        // like FiscalCode: trimmed and upper-cased (checker inputs)
+};
+
+// Applies the rules of kind to edit. For Amount, decimals is what
+// NormalizeAmount uses when the input loses the focus.
+void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals = 2);
+
+// Enter in edit moves the focus to next (and is swallowed: Enter never saves).
+void SetEnterTarget(QWidget* edit, QWidget* next);
+
+// Enter chain: each input's Enter moves to the following one.
+void SetEnterChain(const QList<QWidget*>& chain);
+
+// Accepts only texts made of the given characters, so pasting cannot bring others in.
+class TCharsValidator : public QValidator {
+public:
+    TCharsValidator(QString allowed, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    QString m_allowed;
+};
+
+// Trims (and optionally upper-cases) whatever is typed or pasted.
+class TTrimValidator : public QValidator {
+public:
+    TTrimValidator(bool upper, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    bool m_upper;
+};

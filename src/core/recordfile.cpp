@@ -1,0 +1,136 @@
+#include "core/recordfile.h"
+
+#include <QFileInfo>
+#include <vector>
+
+namespace {
+constexpr qint64 kBlockBytes = 1 << 20;
+}
+
+TRecordFile::TRecordFile(QString path, int recordSize)
+    : m_path(std::move(path)), m_recordSize(recordSize), m_file(m_path)
+{
+}
+
+TRecordFile::~TRecordFile()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+void TRecordFile::open()
+{
+    if (QFileInfo(m_path).isDir())
+        throw EArchiveError(QStringLiteral("a folder stands where the archive should be"));
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw EArchiveError(m_file.errorString());
+    m_position = 0;
+}
+
+void TRecordFile::close()
+{
+    if (!m_file.isOpen())
+        return;
+    const bool failed = m_file.error() != QFileDevice::NoError;
+    m_file.close();
+    if (failed)
+        throw EArchiveError(m_file.errorString());
+}
+
+int TRecordFile::count() const
+{
+    if (!m_file.isOpen())
+        throw EArchiveError(QStringLiteral("archive not open"));
+    return int(m_file.size() / m_recordSize);
+}
+
+void TRecordFile::seekTo(int n)
+{
+    if (!m_file.seek(qint64(n - 1) * m_recordSize))
+        throw EArchiveError(m_file.errorString());
+}
+
+void TRecordFile::read(int n, char* buffer)
+{
+    if (n < 1 || n > count())
+        throw EArchiveError(QStringLiteral("record %1 beyond the archive").arg(n));
+    seekTo(n);
+    if (m_file.read(buffer, m_recordSize) != m_recordSize)
+        throw EArchiveError(m_file.errorString());
+    m_position = n;
+}
+
+void TRecordFile::read(int n, TRecord& record)
+{
+    Q_ASSERT(record.layout().size() == m_recordSize);
+    read(n, record.bytes().data());
+}
+
+void TRecordFile::write(int n, const TRecord& record)
+{
+    Q_ASSERT(record.layout().size() == m_recordSize);
+    if (n < 1 || n > count())
+        throw EArchiveError(QStringLiteral("record %1 beyond the archive").arg(n));
+    seekTo(n);
+    if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
+        throw EArchiveError(m_file.errorString());
+    m_position = n;
+}
+
+int TRecordFile::append(const TRecord& record)
+{
+    Q_ASSERT(record.layout().size() == m_recordSize);
+    const int n = count() + 1;
+    seekTo(n);
+    if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
+        throw EArchiveError(m_file.errorString());
+    m_position = n;
+    return n;
+}
+
+void TRecordFile::scan(const std::function<bool(int n, const char* record)>& visit)
+{
+    const int total = count();
+    if (total == 0)
+        return;
+    const int perBlock = int(std::max<qint64>(1, kBlockBytes / m_recordSize));
+    std::vector<char> block(size_t(perBlock) * size_t(m_recordSize));
+    seekTo(1);
+    int n = 0;
+    while (n < total) {
+        const int want = std::min(perBlock, total - n);
+        const qint64 bytes = qint64(want) * m_recordSize;
+        if (m_file.read(block.data(), bytes) != bytes)
+            throw EArchiveError(m_file.errorString());
+        for (int i = 0; i < want; ++i) {
+            ++n;
+            m_position = n;
+            if (!visit(n, block.data() + size_t(i) * size_t(m_recordSize)))
+                return;
+        }
+    }
+}
+
+void ScanFields(const QString& path, const TRecordLayout& layout, const QStringList& fields,
+                const std::function<bool(int n, const QStringList& values)>& visit)
+{
+    std::vector<int> offsets;
+    std::vector<int> widths;
+    for (const QString& name : fields) {
+        const int index = layout.indexOf(name);
+        Q_ASSERT(index >= 0);
+        offsets.push_back(layout.offset(index));
+        widths.push_back(layout.width(index));
+    }
+    TRecordFile file(path, layout.size());
+    file.open();
+    QStringList values;
+    values.reserve(fields.size());
+    file.scan([&](int n, const char* record) {
+        values.clear();
+        for (size_t i = 0; i < offsets.size(); ++i)
+            values.append(DecodeField(record + offsets[i], widths[i]));
+        return visit(n, values);
+    });
+    file.close();
+}

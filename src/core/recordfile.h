@@ -1,0 +1,65 @@
+#pragma once
+
+// A flat file of fixed-size records with no header. Record n (1-based)
+// starts at byte (n - 1) * size; trailing bytes short of a whole record are
+// not counted and the next append writes over them. Every failure throws
+// EArchiveError, which the screens turn into the archive failure message.
+
+#include "core/layouts.h"
+
+#include <QFile>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class EArchiveError : public std::exception {
+public:
+    explicit EArchiveError(QString detail) : m_detail(std::move(detail)) {}
+    const char* what() const noexcept override { return "archive failure"; }
+    const QString& detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+};
+
+class TRecordFile {
+public:
+    TRecordFile(QString path, int recordSize);
+    ~TRecordFile();
+    TRecordFile(const TRecordFile&) = delete;
+    TRecordFile& operator=(const TRecordFile&) = delete;
+
+    // Opens for reading and writing, creating a missing file empty.
+    void open();
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+
+    int count() const;
+    // Record number of the last record read or written.
+    int position() const { return m_position; }
+
+    void read(int n, char* buffer);
+    void read(int n, TRecord& record);
+    void write(int n, const TRecord& record);
+    // Writes at the end; returns the new record's number.
+    int append(const TRecord& record);
+
+    // Visits every record from the first to the last, reading in large
+    // blocks. The visitor gets the record number and its bytes and returns
+    // false to stop early.
+    void scan(const std::function<bool(int n, const char* record)>& visit);
+
+private:
+    void seekTo(int n);
+
+    QString m_path;
+    int m_recordSize;
+    QFile m_file;
+    int m_position = 0;
+};
+
+// Streams an archive and decodes only the named fields of each record.
+// The archive is opened (created when missing) and closed around the scan.
+// The visitor gets the record number and the values in the order of fields.
+void ScanFields(const QString& path, const TRecordLayout& layout, const QStringList& fields,
+                const std::function<bool(int n, const QStringList& values)>& visit);

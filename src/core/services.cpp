@@ -1,0 +1,202 @@
+#include "core/services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+const QString kArchiveFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+    "programma.");
+const QString kArchiveEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kProductTitle = QStringLiteral(" Contavia Entrate e Uscite");
+const QString kNotAvailable =
+    QStringLiteral("Questa funzione non è ancora disponibile in questa versione del programma.");
+
+namespace {
+
+TQtServices& qtServices()
+{
+    static TQtServices services;
+    return services;
+}
+
+TServices* g_services = nullptr;
+
+// Messages break lines with LF CR or CR LF pairs; a label wants plain LF.
+QString displayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+} // namespace
+
+TServices& TServices::instance()
+{
+    return g_services ? *g_services : qtServices();
+}
+
+TServices* TServices::install(TServices* services)
+{
+    TServices* previous = g_services;
+    g_services = services;
+    return previous;
+}
+
+bool TQtServices::messageBox(QWidget* parent, TBoxKind kind, const QString& text)
+{
+    QMessageBox box(parent);
+    box.setText(displayText(text));
+    switch (kind) {
+    case TBoxKind::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Informazione"));
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case TBoxKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("Avviso"));
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case TBoxKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QStringLiteral("Errore"));
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case TBoxKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Conferma"));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case TBoxKind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setWindowTitle(kProductTitle.trimmed());
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    if (box.button(QMessageBox::Ok))
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    if (box.button(QMessageBox::Cancel))
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    if (box.button(QMessageBox::Yes))
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    if (box.button(QMessageBox::No))
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    const int answer = box.exec();
+    return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+}
+
+bool TQtServices::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                           QString& value)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int TQtServices::execDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+void TQtServices::openExternal(const QString& target)
+{
+    // Web and mail addresses go as URLs, anything else as a local path.
+    static const QStringList schemes = {QStringLiteral("http://"), QStringLiteral("https://"),
+                                        QStringLiteral("mailto:")};
+    for (const QString& scheme : schemes) {
+        if (target.startsWith(scheme, Qt::CaseInsensitive)) {
+            QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
+            return;
+        }
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+QDateTime TQtServices::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+QString TQtServices::installDir() const
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+void TQtServices::quitProgram()
+{
+    QCoreApplication::quit();
+}
+
+bool ShowInfo(QWidget* parent, const QString& text)
+{
+    return TServices::instance().messageBox(parent, TBoxKind::Information, text);
+}
+
+bool ShowWarning(QWidget* parent, const QString& text)
+{
+    return TServices::instance().messageBox(parent, TBoxKind::Warning, text);
+}
+
+bool ShowError(QWidget* parent, const QString& text)
+{
+    return TServices::instance().messageBox(parent, TBoxKind::Error, text);
+}
+
+bool AskConfirm(QWidget* parent, const QString& text)
+{
+    return TServices::instance().messageBox(parent, TBoxKind::Confirmation, text);
+}
+
+bool ShowPlain(QWidget* parent, const QString& text)
+{
+    return TServices::instance().messageBox(parent, TBoxKind::Plain, text);
+}
+
+int ExecModal(QDialog& dialog)
+{
+    return TServices::instance().execDialog(dialog);
+}
+
+QDate Today()
+{
+    return TServices::instance().now().date();
+}
+
+QString InstallPath(const QString& fileName)
+{
+    return TServices::instance().installDir() + fileName;
+}
+
+void TMisc::Open(const QString& target)
+{
+    TServices::instance().openExternal(target);
+}

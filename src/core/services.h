@@ -1,0 +1,94 @@
+#pragma once
+
+// The one door to everything outside the program's own logic: modal boxes,
+// modal dialogs, the desktop, the clock and the installation folder.
+// Production uses TQtServices; tests install a scripted replacement so that
+// nothing blocks and nothing reaches the desktop.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+class QDialog;
+class QPrinter;
+
+enum class TBoxKind {
+    Information,   // OK and Cancel; either only closes the box
+    Warning,       // OK and Cancel
+    Error,         // OK and Cancel
+    Confirmation,  // Yes and No
+    Plain          // OK
+};
+
+class TServices {
+public:
+    virtual ~TServices() = default;
+
+    // Shows a modal message box; true for OK or Yes.
+    virtual bool messageBox(QWidget* parent, TBoxKind kind, const QString& text) = 0;
+    // Input box; true when confirmed, with the typed text in value.
+    virtual bool inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                          QString& value) = 0;
+    // File chooser for opening; empty when cancelled.
+    virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
+                               const QString& filter) = 0;
+    // The system print dialog; true when the user chose to print.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+    // Runs a dialog modally and returns its result code.
+    virtual int execDialog(QDialog& dialog) = 0;
+    // Hands one target (web address, mailto: address, document or folder)
+    // to the desktop's open service; never through a shell.
+    virtual void openExternal(const QString& target) = 0;
+    virtual QDateTime now() const = 0;
+    // The folder of the running executable, with a trailing separator.
+    virtual QString installDir() const = 0;
+    // Ends the program at once.
+    virtual void quitProgram() = 0;
+
+    static TServices& instance();
+    // Replaces the services (tests); returns the previous ones. Not owned.
+    static TServices* install(TServices* services);
+};
+
+class TQtServices : public TServices {
+public:
+    bool messageBox(QWidget* parent, TBoxKind kind, const QString& text) override;
+    bool inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                  QString& value) override;
+    QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
+    int execDialog(QDialog& dialog) override;
+    void openExternal(const QString& target) override;
+    QDateTime now() const override;
+    QString installDir() const override;
+    void quitProgram() override;
+};
+
+// Short forms used by the screens.
+bool ShowInfo(QWidget* parent, const QString& text);
+bool ShowWarning(QWidget* parent, const QString& text);
+bool ShowError(QWidget* parent, const QString& text);
+bool AskConfirm(QWidget* parent, const QString& text);
+bool ShowPlain(QWidget* parent, const QString& text);
+int ExecModal(QDialog& dialog);
+QDate Today();
+// Full path of a file in the installation folder.
+QString InstallPath(const QString& fileName);
+
+class TMisc {
+public:
+    // Hands the target to the desktop as one single argument.
+    static void Open(const QString& target);
+};
+
+// The two messages every archive user shows.
+extern const QString kArchiveFailure;
+extern const QString kArchiveEmpty;
+
+// Product title used by window titles and plain boxes.
+extern const QString kProductTitle;
+
+// Said by commands whose screen this version does not have yet.
+extern const QString kNotAvailable;

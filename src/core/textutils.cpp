@@ -1,0 +1,270 @@
+#include "core/textutils.h"
+
+#include "core/services.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+QString TrimText(const QString& s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && s.at(end - 1).unicode() <= 0x20)
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+bool IsStrANumber(const QString& s)
+{
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QString LeftStr(const QString& s, int n)
+{
+    return n <= 0 ? QString() : s.left(n);
+}
+
+QString RightStr(const QString& s, int n)
+{
+    return n <= 0 ? QString() : s.right(n);
+}
+
+QString MidStr(const QString& s, int from, int count)
+{
+    if (count <= 0 || from > s.size())
+        return QString();
+    if (from < 1) {
+        count -= 1 - from;
+        from = 1;
+        if (count <= 0)
+            return QString();
+    }
+    return s.mid(from - 1, count);
+}
+
+double Rounder(double x, int digits)
+{
+    if (!std::isfinite(x))
+        return x;
+    const double f = digits <= 0 ? 1.0 : std::pow(10.0, digits);
+    const double scaled = x * f;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9007199254740992.0)
+        return x;  // already beyond the precision that rounding could change
+    // floor rather than a plain truncation: truncating turned -7 into -6,99.
+    return std::floor(scaled + 0.5) / f;
+}
+
+namespace {
+
+// Reads a run of digits with at most four digits after its leading zeros.
+std::optional<int> readNumber(const QString& s, qsizetype& i, int* written = nullptr)
+{
+    const qsizetype start = i;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128)
+        ++i;
+    if (i == start)
+        return std::nullopt;
+    qsizetype significant = start;
+    while (significant < i - 1 && s.at(significant) == QLatin1Char('0'))
+        ++significant;
+    if (i - significant > 4)
+        return std::nullopt;
+    if (written)
+        *written = int(i - start);
+    return s.mid(significant, i - significant).toInt();
+}
+
+void skipSpaces(const QString& s, qsizetype& i)
+{
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+}
+
+} // namespace
+
+QDate ParseDate(const QString& s, int currentYear)
+{
+    qsizetype i = 0;
+    skipSpaces(s, i);
+    const auto day = readNumber(s, i);
+    if (!day)
+        return {};
+    skipSpaces(s, i);
+    if (i >= s.size() || s.at(i) != QLatin1Char('/'))
+        return {};
+    ++i;
+    skipSpaces(s, i);
+    const auto month = readNumber(s, i);
+    if (!month)
+        return {};
+
+    int year = currentYear;
+    qsizetype afterMonth = i;
+    skipSpaces(s, i);
+    bool slashUsed = false;
+    if (i < s.size() && s.at(i) == QLatin1Char('/')) {
+        ++i;
+        slashUsed = true;
+        skipSpaces(s, i);
+        int written = 0;
+        qsizetype yearStart = i;
+        if (const auto y = readNumber(s, i, &written)) {
+            if (written <= 2) {
+                const int base = currentYear - 50;
+                year = int(std::floor(base / 100.0)) * 100 + *y;
+                if (year < base)
+                    year += 100;
+            } else {
+                year = *y;
+            }
+            slashUsed = false;
+        } else if (i != yearStart) {
+            return {};
+        }
+    } else {
+        i = afterMonth;
+    }
+    skipSpaces(s, i);
+    if (!slashUsed && i < s.size() && s.at(i) == QLatin1Char('/'))
+        ++i;
+    skipSpaces(s, i);
+    if (i != s.size())
+        return {};
+    if (year < 1 || year > 9999)
+        return {};
+    const QDate date(year, *month, *day);
+    return date.isValid() ? date : QDate();
+}
+
+bool IsDate(const QString& s, int currentYear)
+{
+    return ParseDate(s, currentYear).isValid();
+}
+
+bool IsDate(const QString& s)
+{
+    return IsDate(s, Today().year());
+}
+
+namespace {
+
+// Blanks, optional sign, digits with at most one comma, optional exponent, blanks.
+std::optional<double> readAmount(const QString& text)
+{
+    QByteArray plain;
+    qsizetype i = 0;
+    const QString s = text;
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        plain += char(s.at(i++).unicode());
+    int digits = 0;
+    bool comma = false;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            plain += char(c.unicode());
+            ++digits;
+        } else if (c == QLatin1Char(',') && !comma) {
+            plain += '.';
+            comma = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < s.size() && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        plain += 'e';
+        ++i;
+        if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+            plain += char(s.at(i++).unicode());
+        int expDigits = 0;
+        while (i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') {
+            plain += char(s.at(i++).unicode());
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i != s.size())
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString FloatToText(double x)
+{
+    if (x == 0)
+        return QStringLiteral("0");
+    // Rounding to 15 significant digits first tells the exponent that counts.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14E", x);
+    const QString rounded = QString::fromLatin1(buffer);
+    const qsizetype e = rounded.indexOf(QLatin1Char('E'));
+    const int exponent = rounded.mid(e + 1).toInt();
+    if (exponent >= 15 || exponent < -5) {
+        // Scientific form while the integer part would need more than 15 digits.
+        QString mantissa = rounded.left(e);
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+        mantissa.replace(QLatin1Char('.'), QLatin1Char(','));
+        return mantissa + QLatin1Char('E') + QString::number(exponent);
+    }
+    std::snprintf(buffer, sizeof buffer, "%.*f", 14 - exponent, x);
+    QString text = QString::fromLatin1(buffer);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString NormalizeAmount(const QString& s, int decimals)
+{
+    const QString trimmed = TrimText(s);
+    if (trimmed.isEmpty())
+        return QStringLiteral("0,00");
+    const auto value = readAmount(trimmed);
+    if (!value)
+        return QStringLiteral("0,00");
+    QString text = FloatToText(Rounder(*value, decimals));
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        text += QStringLiteral(",00");
+    else if (comma == text.size() - 2)
+        text += QLatin1Char('0');
+    return text;
+}
+
+QString DateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TodayText()
+{
+    return DateText(Today());
+}

@@ -1,0 +1,197 @@
+#include "core/widgets.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace {
+
+// The frame follows its wrapper's size and its input's focus.
+class THighlightFilter : public QObject {
+public:
+    THighlightFilter(QWidget* wrapper, QWidget* frame, QWidget* edit)
+        : QObject(wrapper), m_wrapper(wrapper), m_frame(frame), m_edit(edit)
+    {
+        wrapper->installEventFilter(this);
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_wrapper && event->type() == QEvent::Resize)
+            m_frame->setGeometry(m_wrapper->rect());
+        else if (watched == m_edit && event->type() == QEvent::FocusIn)
+            m_frame->show();
+        else if (watched == m_edit && event->type() == QEvent::FocusOut)
+            m_frame->hide();
+        return false;
+    }
+
+private:
+    QWidget* m_wrapper;
+    QWidget* m_frame;
+    QWidget* m_edit;
+};
+
+} // namespace
+
+QWidget* WrapHighlight(QWidget* edit, const QString& fieldName)
+{
+    auto* wrapper = new QWidget(edit->parentWidget());
+    wrapper->setObjectName(QStringLiteral("wrap") + fieldName);
+    auto* frame = new QFrame(wrapper);
+    frame->setObjectName(QStringLiteral("eff") + fieldName);
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#eff%1 { border: 2px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop:0 #ffd800, stop:1 #ffffff); border-radius: 3px; background: #fff36b; }")
+                             .arg(fieldName));
+    frame->hide();
+    edit->setParent(wrapper);
+    edit->move(3, 3);
+    wrapper->setMinimumHeight(edit->sizeHint().height() + 6);
+    // The input fills the wrapper less a 3-pixel rim where the frame shows.
+    auto* layout = new QHBoxLayout(wrapper);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addWidget(edit);
+    frame->lower();
+    new THighlightFilter(wrapper, frame, edit);
+    return wrapper;
+}
+
+QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
+                                int iconSize, const QString& caption)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (!caption.isEmpty()) {
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+    return button;
+}
+
+QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(QIcon(iconPath).pixmap(size));
+    label->setFixedSize(size);
+    label->setScaledContents(false);
+    return label;
+}
+
+TStatusLine::TStatusLine(QWidget* owner, const QString& idleText)
+    : QObject(owner), m_label(new QLabel(idleText, owner)), m_idle(idleText)
+{
+    m_label->setObjectName(QStringLiteral("panInfo"));
+    m_label->setStyleSheet(QStringLiteral(
+        "QLabel#panInfo { background: #1f4e8c; color: white; padding: 4px 8px; }"));
+    m_label->setMinimumHeight(24);
+}
+
+void TStatusLine::addHint(QWidget* control, const QString& hint)
+{
+    control->setProperty("contaviaHint", hint);
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+}
+
+void TStatusLine::addBackground(QWidget* background)
+{
+    background->setProperty("contaviaBackground", true);
+    background->setMouseTracking(true);
+    background->installEventFilter(this);
+}
+
+void TStatusLine::showIdle()
+{
+    m_label->setText(m_idle);
+}
+
+bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
+        return false;
+    const QVariant hint = watched->property("contaviaHint");
+    if (hint.isValid()) {
+        m_label->setText(hint.toString());
+    } else if (watched->property("contaviaBackground").toBool() &&
+               event->type() == QEvent::MouseMove) {
+        // A move that a control let through reaches its parent too: only the
+        // bare background empties the line.
+        auto* background = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!background->childAt(at))
+            m_label->clear();
+    }
+    return false;
+}
+
+TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setPressed(false);
+}
+
+void TLinkLabel::addPartner(QWidget* picture)
+{
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->installEventFilter(this);
+}
+
+void TLinkLabel::setPressed(bool pressed)
+{
+    setStyleSheet(pressed ? QStringLiteral("color: #ff8c00; text-decoration: underline;")
+                          : QStringLiteral("color: #00008b; text-decoration: underline;"));
+    setProperty("linkPressed", pressed);
+}
+
+bool TLinkLabel::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        setPressed(true);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        setPressed(false);
+        emit clicked();
+    }
+    return false;
+}
+
+void TLinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    setPressed(true);
+    QLabel::mousePressEvent(event);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    setPressed(false);
+    QLabel::mouseReleaseEvent(event);
+    emit clicked();
+}
+
+TClickFilter* TClickFilter::attach(QWidget* widget)
+{
+    auto* filter = new TClickFilter(widget);
+    widget->installEventFilter(filter);
+    widget->setCursor(Qt::PointingHandCursor);
+    return filter;
+}
+
+bool TClickFilter::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            emit clicked();
+    }
+    return false;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// Small building blocks shared by the screens: highlight frames, picture
+// commands, the status line with its hints, links.
+
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <QToolButton>
+
+class QLineEdit;
+
+// Wraps edit with its highlight frame "eff" + fieldName: a yellow frame a
+// little larger than the input, shown exactly while the input has the focus.
+// Returns the wrapper to put in a layout in place of the input.
+QWidget* WrapHighlight(QWidget* edit, const QString& fieldName);
+
+// A picture command with a hand cursor; objectName is name.
+QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
+                                int iconSize, const QString& caption = QString());
+
+// A picture label (decoration or clickable picture): objectName is name.
+QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);
+
+// The status line "panInfo": shows a control's hint while the mouse is over
+// it and empties itself over the screen's background.
+class TStatusLine : public QObject {
+public:
+    TStatusLine(QWidget* owner, const QString& idleText);
+
+    QLabel* label() const { return m_label; }
+    void addHint(QWidget* control, const QString& hint);
+    void addBackground(QWidget* background);
+    void showIdle();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QString m_idle;
+};
+
+// A clickable text link: dark blue and underlined, orange while the mouse
+// button is held on it (or on a partner icon), emits clicked on release.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLinkLabel(const QString& text, QWidget* parent);
+    // Lets a picture act as part of the link.
+    void addPartner(QWidget* picture);
+    void setPressed(bool pressed);
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A picture or label that reacts to a click.
+class TClickFilter : public QObject {
+    Q_OBJECT
+public:
+    static TClickFilter* attach(QWidget* widget);
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};

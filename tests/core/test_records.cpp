@@ -1,0 +1,249 @@
+#include "core/layouts.h"
+#include "core/recordfile.h"
+
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TRecord movement(const QString& causale)
+{
+    TRecord record(kMovementLayout);
+    record.set(QStringLiteral("Entrata"), kFlagYes);
+    record.set(QStringLiteral("Uscita"), kFlagNo);
+    record.set(QStringLiteral("Causale"), causale);
+    return record;
+}
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutSizes_data();
+    void layoutSizes();
+    void fieldEncoding();
+    void damagedLengthByte();
+    void missingArchiveIsCreatedEmpty();
+    void partialTailIsOverwrittenByAppend();
+    void readWriteAndPosition();
+    void readBeyondCountFails();
+    void failuresToOpen();
+    void scanDecodesRequestedFieldsAcrossBlocks();
+    void scanOfFileWithTail();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRecords::layoutSizes_data()
+{
+    QTest::addColumn<const TRecordLayout*>("layout");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QString>("lastField");
+    QTest::addColumn<int>("lastOffset");
+    QTest::newRow("movement") << &kMovementLayout << 3414 << 28 << "Desc03" << 3163;
+    QTest::newRow("registry") << &kRegistryLayout << 4043 << 51 << "Desc03" << 3792;
+    QTest::newRow("causale") << &kCausaleLayout << 1628 << 17 << "Tariffa" << 1377;
+}
+
+void TestRecords::layoutSizes()
+{
+    QFETCH(const TRecordLayout*, layout);
+    QFETCH(int, size);
+    QFETCH(int, fields);
+    QFETCH(QString, lastField);
+    QFETCH(int, lastOffset);
+    QCOMPARE(layout->size(), size);
+    QCOMPARE(layout->fieldCount(), fields);
+    QCOMPARE(layout->offset(layout->indexOf(lastField)), lastOffset);
+    QCOMPARE(layout->indexOf(QStringLiteral("NoSuchField")), -1);
+}
+
+void TestRecords::fieldEncoding()
+{
+    TRecord record(kMovementLayout);
+    record.set(QStringLiteral("Entrata"), QString::fromUtf8("Sì"));
+    record.set(QStringLiteral("Uscita"), QStringLiteral("No"));
+    QCOMPARE(record.bytes().left(6), QByteArray("\x02\x53\xEC\x02\x4E\x6F", 6));
+
+    // Trimmed, cut to the width, unused bytes zero, "?" for what cp1252 lacks.
+    record.set(QStringLiteral("Preavviso"), QStringLiteral("  12345 "));
+    QCOMPARE(record.bytes().mid(530, 4), QByteArray("\x03" "123", 4));
+    QCOMPARE(record.get(QStringLiteral("Preavviso")), QStringLiteral("123"));
+    record.set(QStringLiteral("Data"), QString::fromUtf8("☃1"));
+    QCOMPARE(record.bytes().mid(6, 11), QByteArray("\x02?1\0\0\0\0\0\0\0\0", 11));
+    QCOMPARE(record.get(QStringLiteral("Data")), QStringLiteral("?1"));
+
+    // At most 255 characters are taken before the width cut (widths never exceed 250).
+    record.set(QStringLiteral("Causale"), QString(300, QLatin1Char('x')));
+    QCOMPARE(record.get(QStringLiteral("Causale")).size(), 250);
+}
+
+void TestRecords::damagedLengthByte()
+{
+    TRecord record(kMovementLayout);
+    record.set(QStringLiteral("Data"), QStringLiteral("01/02/2013"));
+    record.set(QStringLiteral("Causale"), QStringLiteral("Affitto"));
+    record.bytes()[6] = char(200);  // Data claims 200 characters in a 10-wide field
+    QCOMPARE(record.get(QStringLiteral("Data")), QStringLiteral("01/02/2013"));
+    QCOMPARE(record.get(QStringLiteral("Causale")), QStringLiteral("Affitto"));
+}
+
+void TestRecords::missingArchiveIsCreatedEmpty()
+{
+    const QString path = m_dir.filePath(QStringLiteral("2031.eur"));
+    QVERIFY(!QFile::exists(path));
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    QCOMPARE(file.count(), 0);
+    file.close();
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void TestRecords::partialTailIsOverwrittenByAppend()
+{
+    const QString path = m_dir.filePath(QStringLiteral("tail.eur"));
+    writeBytes(path, movement(QStringLiteral("uno")).bytes() + movement(QStringLiteral("due")).bytes() +
+                         QByteArray(100, 'Z'));
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    QCOMPARE(file.count(), 2);
+    QCOMPARE(file.append(movement(QStringLiteral("tre"))), 3);
+    file.close();
+    const QByteArray bytes = fileBytes(path);
+    QCOMPARE(bytes.size(), 3 * 3414);
+    QCOMPARE(bytes.mid(2 * 3414), movement(QStringLiteral("tre")).bytes());
+}
+
+void TestRecords::readWriteAndPosition()
+{
+    const QString path = m_dir.filePath(QStringLiteral("rw.pro"));
+    TRecordFile file(path, kCausaleLayout.size());
+    file.open();
+    TRecord record(kCausaleLayout);
+    for (const char* name : {"a", "b", "c"}) {
+        record.set(QStringLiteral("Causale"), QString::fromLatin1(name));
+        file.append(record);
+    }
+    record.set(QStringLiteral("Causale"), QStringLiteral("B2"));
+    file.write(2, record);
+    QCOMPARE(file.position(), 2);
+    TRecord read(kCausaleLayout);
+    file.read(3, read);
+    QCOMPARE(file.position(), 3);
+    QCOMPARE(read.get(QStringLiteral("Causale")), QStringLiteral("c"));
+    file.read(2, read);
+    QCOMPARE(read.get(QStringLiteral("Causale")), QStringLiteral("B2"));
+    QCOMPARE(file.count(), 3);
+    file.close();
+}
+
+void TestRecords::readBeyondCountFails()
+{
+    const QString path = m_dir.filePath(QStringLiteral("beyond.eur"));
+    writeBytes(path, movement(QStringLiteral("solo")).bytes() + QByteArray(50, 'x'));
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    TRecord record(kMovementLayout);
+    QVERIFY_THROWS_EXCEPTION(EArchiveError, file.read(2, record));
+    QVERIFY_THROWS_EXCEPTION(EArchiveError, file.read(0, record));
+    QVERIFY_THROWS_EXCEPTION(EArchiveError, file.write(2, record));
+    file.read(1, record);
+    QCOMPARE(record.get(QStringLiteral("Causale")), QStringLiteral("solo"));
+}
+
+void TestRecords::failuresToOpen()
+{
+    // A folder standing where the archive should be.
+    const QString folder = m_dir.filePath(QStringLiteral("2020.eur"));
+    QVERIFY(QDir().mkpath(folder));
+    TRecordFile asFolder(folder, kMovementLayout.size());
+    QVERIFY_THROWS_EXCEPTION(EArchiveError, asFolder.open());
+    QVERIFY(QFileInfo(folder).isDir());
+
+    // A folder where nothing can be created.
+    TRecordFile nowhere(QStringLiteral("/proc/contavia-test/2020.eur"), kMovementLayout.size());
+    QVERIFY_THROWS_EXCEPTION(EArchiveError, nowhere.open());
+
+    // An existing file that cannot be written is not replaced.
+    if (geteuid() != 0) {
+        const QString path = m_dir.filePath(QStringLiteral("readonly.eur"));
+        writeBytes(path, movement(QStringLiteral("fermo")).bytes());
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        TRecordFile readOnly(path, kMovementLayout.size());
+        QVERIFY_THROWS_EXCEPTION(EArchiveError, readOnly.open());
+        QCOMPARE(fileBytes(path), movement(QStringLiteral("fermo")).bytes());
+    }
+}
+
+void TestRecords::scanDecodesRequestedFieldsAcrossBlocks()
+{
+    // More records than one 1 MiB block holds, so the scan crosses blocks.
+    const QString path = m_dir.filePath(QStringLiteral("scan.eur"));
+    QByteArray bytes;
+    const int total = 700;
+    for (int n = 1; n <= total; ++n) {
+        TRecord record = movement(QStringLiteral("voce %1").arg(n));
+        record.set(QStringLiteral("Totale"), QStringLiteral("+%1,00").arg(n));
+        bytes += record.bytes();
+    }
+    writeBytes(path, bytes);
+    int seen = 0;
+    ScanFields(path, kMovementLayout, {QStringLiteral("Totale"), QStringLiteral("Causale")},
+               [&](int n, const QStringList& values) {
+                   ++seen;
+                   if (n != seen || values.size() != 2 ||
+                       values.at(0) != QStringLiteral("+%1,00").arg(n) ||
+                       values.at(1) != QStringLiteral("voce %1").arg(n))
+                       return false;
+                   return true;
+               });
+    QCOMPARE(seen, total);
+
+    int stoppedAt = 0;
+    ScanFields(path, kMovementLayout, {QStringLiteral("Causale")}, [&](int n, const QStringList&) {
+        stoppedAt = n;
+        return n < 5;
+    });
+    QCOMPARE(stoppedAt, 5);
+}
+
+void TestRecords::scanOfFileWithTail()
+{
+    const QString path = m_dir.filePath(QStringLiteral("scantail.eur"));
+    writeBytes(path, movement(QStringLiteral("a")).bytes() + QByteArray(3000, '\xff'));
+    QStringList seen;
+    ScanFields(path, kMovementLayout, {QStringLiteral("Causale")}, [&](int, const QStringList& v) {
+        seen << v.at(0);
+        return true;
+    });
+    QCOMPARE(seen, QStringList{QStringLiteral("a")});
+
+    // A missing archive scans as empty and is created.
+    const QString missing = m_dir.filePath(QStringLiteral("none.eur"));
+    int calls = 0;
+    ScanFields(missing, kMovementLayout, {QStringLiteral("Causale")},
+               [&](int, const QStringList&) { return ++calls > 0; });
+    QCOMPARE(calls, 0);
+    QVERIFY(QFile::exists(missing));
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "test_records.moc"

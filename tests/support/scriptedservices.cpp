@@ -1,0 +1,77 @@
+#include "scriptedservices.h"
+
+TScriptedServices::TScriptedServices()
+{
+    folder = m_tempDir.path() + QLatin1Char('/');
+    m_previous = TServices::install(this);
+}
+
+TScriptedServices::~TScriptedServices()
+{
+    TServices::install(m_previous);
+}
+
+bool TScriptedServices::messageBox(QWidget*, TBoxKind kind, const QString& text)
+{
+    boxes.append({kind, text});
+    return boxAnswers.isEmpty() ? true : boxAnswers.takeFirst();
+}
+
+bool TScriptedServices::inputBox(QWidget*, const QString&, const QString&, QString& value)
+{
+    if (inputAnswers.isEmpty())
+        return false;
+    value = inputAnswers.takeFirst();
+    return true;
+}
+
+QString TScriptedServices::chooseFile(QWidget*, const QString&, const QString&, const QString&)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+bool TScriptedServices::printDialog(QWidget*, QPrinter&)
+{
+    return printAnswer;
+}
+
+int TScriptedServices::execDialog(QDialog& dialog)
+{
+    dialogsShown.append(QString::fromLatin1(dialog.metaObject()->className()));
+    if (dialogHandlers.isEmpty())
+        return QDialog::Rejected;
+    return dialogHandlers.takeFirst()(dialog);
+}
+
+void TScriptedServices::openExternal(const QString& target)
+{
+    opened.append(target);
+}
+
+QDateTime TScriptedServices::now() const
+{
+    return clock;
+}
+
+QString TScriptedServices::installDir() const
+{
+    return folder;
+}
+
+void TScriptedServices::quitProgram()
+{
+    ++quitCount;
+}
+
+TBoxCall TScriptedServices::lastBox() const
+{
+    return boxes.isEmpty() ? TBoxCall{TBoxKind::Plain, QString()} : boxes.last();
+}
+
+void TScriptedServices::clear()
+{
+    boxes.clear();
+    opened.clear();
+    dialogsShown.clear();
+    quitCount = 0;
+}

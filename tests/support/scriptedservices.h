@@ -1,0 +1,59 @@
+#pragma once
+
+// Test double for TServices: answers every modal from a script, records
+// every call, and keeps the clock and installation folder under control.
+
+#include "core/services.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+struct TBoxCall {
+    TBoxKind kind;
+    QString text;
+};
+
+class TScriptedServices : public TServices {
+public:
+    // Installs itself on construction and restores the previous services on destruction.
+    TScriptedServices();
+    ~TScriptedServices() override;
+
+    bool messageBox(QWidget* parent, TBoxKind kind, const QString& text) override;
+    bool inputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                  QString& value) override;
+    QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
+    int execDialog(QDialog& dialog) override;
+    void openExternal(const QString& target) override;
+    QDateTime now() const override;
+    QString installDir() const override;
+    void quitProgram() override;
+
+    // What happened.
+    QList<TBoxCall> boxes;
+    QStringList opened;
+    QStringList dialogsShown;    // class names of dialogs run modally
+    int quitCount = 0;
+
+    // Script.
+    QList<bool> boxAnswers;      // consumed in order; default true (OK / Yes)
+    QList<std::function<int(QDialog&)>> dialogHandlers;  // consumed in order; default: reject
+    QList<QString> inputAnswers; // consumed in order; default: cancelled
+    QList<QString> fileAnswers;  // consumed in order; default: cancelled
+    bool printAnswer = false;
+    QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+    QString folder;              // defaults to a fresh temporary folder
+
+    // Last box shown, or an empty call when none.
+    TBoxCall lastBox() const;
+    void clear();
+
+private:
+    QTemporaryDir m_tempDir;
+    TServices* m_previous = nullptr;
+};
