@@ -74,8 +74,12 @@ private:
     static bool keyPress(QWidget* widget, QKeyEvent* key)
     {
         if (isEnter(key->key())) {
-            if (auto* next = widget->property(kEnterProperty).value<QWidget*>())
-                next->setFocus(Qt::OtherFocusReason);
+            if (auto* next = widget->property(kEnterProperty).value<QWidget*>()) {
+                // Like Tab: the input reached is selected, so typing replaces it.
+                next->setFocus(Qt::TabFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(next))
+                    edit->selectAll();
+            }
             return true;
         }
         const TInputKind kind = kindOf(widget);
