@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Set-up for Contavia Entrate e Uscite.
+#
+#   ./contavia.sh start   install what is missing, build, install into dist/Contavia, start
+#   ./contavia.sh test    the same set-up, then run every test
+#
+# The installation folder dist/Contavia holds the program and its data. Set-up
+# replaces the program files only: archives and the password file stay.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$here/build"
+install_dir="$here/dist/Contavia"
+mode="${1:-start}"
+
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+          qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "Missing packages. Install them first, then run this command again:"
+    echo "  sudo apt-get install ${missing[*]}"
+    exit 1
+  fi
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$jobs"
+cmake --install "$build" --prefix "$install_dir" >/dev/null
+echo "Installed into $install_dir"
+
+case "$mode" in
+  start)
+    exec "$install_dir/Contavia"
+    ;;
+  test)
+    cd "$build"
+    exec ctest --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: $0 start|test" >&2
+    exit 2
+    ;;
+esac
