@@ -200,3 +200,11 @@ void TMisc::Open(const QString& target)
 {
     TServices::instance().openExternal(target);
 }
+
+// The pictures are compiled into this static library; referencing their
+// initialiser here keeps the linker from dropping them.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+Q_CONSTRUCTOR_FUNCTION(initIconResources)

@@ -50,8 +50,9 @@ QWidget* WrapHighlight(QWidget* edit, const QString& fieldName)
                              .arg(fieldName));
     frame->hide();
     edit->setParent(wrapper);
-    edit->move(3, 3);
     wrapper->setMinimumHeight(edit->sizeHint().height() + 6);
+    if (edit->maximumWidth() < QWIDGETSIZE_MAX)
+        wrapper->setMaximumWidth(edit->maximumWidth() + 6);
     // The input fills the wrapper less a 3-pixel rim where the frame shows.
     auto* layout = new QHBoxLayout(wrapper);
     layout->setContentsMargins(3, 3, 3, 3);

@@ -193,11 +193,18 @@ void TfrmMovimenti::buildUi()
     txtData->setAlignment(Qt::AlignCenter);
     txtData->setReadOnly(true);
     txtData->setMaximumWidth(130);
+    auto dateRow = [&](QWidget* input, QWidget* button) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(input);
+        line->addWidget(button);
+        line->addStretch();
+        return line;
+    };
     grid->addWidget(caption(QStringLiteral("Data operazione:")), row, 0);
-    grid->addWidget(addInput(txtData, QStringLiteral("Data"), 10), row, 1, Qt::AlignLeft);
-    grid->addWidget(aid(QStringLiteral("impData"), QStringLiteral(":/icons/calendario.svg"),
-                        calendarHint, [this] { impDataClick(); }),
-                    row++, 2);
+    grid->addLayout(dateRow(addInput(txtData, QStringLiteral("Data"), 10),
+                            aid(QStringLiteral("impData"), QStringLiteral(":/icons/calendario.svg"),
+                                calendarHint, [this] { impDataClick(); })),
+                    row++, 1);
 
     txtCausale = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Causale:")), row, 0);
@@ -216,10 +223,11 @@ void TfrmMovimenti::buildUi()
     txtDataSca->setReadOnly(true);
     txtDataSca->setMaximumWidth(130);
     grid->addWidget(caption(QStringLiteral("Data scadenza:")), row, 0);
-    grid->addWidget(addInput(txtDataSca, QStringLiteral("DataSca"), 10), row, 1, Qt::AlignLeft);
-    grid->addWidget(aid(QStringLiteral("impDataSca"), QStringLiteral(":/icons/calendario.svg"),
-                        calendarHint, [this] { impDataScaClick(); }),
-                    row++, 2);
+    grid->addLayout(dateRow(addInput(txtDataSca, QStringLiteral("DataSca"), 10),
+                            aid(QStringLiteral("impDataSca"),
+                                QStringLiteral(":/icons/calendario.svg"), calendarHint,
+                                [this] { impDataScaClick(); })),
+                    row++, 1);
 
     txtPreavviso = new QLineEdit;
     txtPreavviso->setAlignment(Qt::AlignCenter);
@@ -250,26 +258,6 @@ void TfrmMovimenti::buildUi()
                     1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
-    // Notes section.
-    left->addWidget(makeSection(body, QStringLiteral("shpNote"), QStringLiteral("Note"), status(),
-                                grid));
-    txtNote = new QLineEdit;
-    grid->addWidget(caption(QStringLiteral("Note:")), 0, 0);
-    grid->addWidget(addInput(txtNote, QStringLiteral("Note"), 250), 0, 1);
-    txtTariffa = new QLineEdit;
-    grid->addWidget(caption(QStringLiteral("Tariffa applicata:")), 1, 0);
-    grid->addWidget(addInput(txtTariffa, QStringLiteral("Tariffa"), 250), 1, 1);
-    chkSaldato = new QCheckBox(QStringLiteral("Saldato"));
-    chkSaldato->setObjectName(QStringLiteral("chkSaldato"));
-    chkSaldato->setIcon(QIcon(QStringLiteral(":/icons/saldato.svg")));
-    chkSaldato->setIconSize(QSize(22, 22));
-    QFont bold = chkSaldato->font();
-    bold.setBold(true);
-    chkSaldato->setFont(bold);
-    status()->addHint(chkSaldato, QStringLiteral("Spunta questa casella per indicare che il "
-                                                 "pagamento è stato saldato."));
-    grid->addWidget(chkSaldato, 2, 1);
-    grid->setColumnStretch(1, 1);
     left->addStretch();
 
     // Payer section.
@@ -334,6 +322,26 @@ void TfrmMovimenti::buildUi()
     txtRicevuta = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("CRO / Ricevuta n.")), row, 0);
     grid->addWidget(addInput(txtRicevuta, QStringLiteral("Ricevuta"), 250), row++, 1);
+    grid->setColumnStretch(1, 1);
+    // Notes section.
+    right->addWidget(makeSection(body, QStringLiteral("shpNote"), QStringLiteral("Note"), status(),
+                                grid));
+    txtNote = new QLineEdit;
+    grid->addWidget(caption(QStringLiteral("Note:")), 0, 0);
+    grid->addWidget(addInput(txtNote, QStringLiteral("Note"), 250), 0, 1);
+    txtTariffa = new QLineEdit;
+    grid->addWidget(caption(QStringLiteral("Tariffa applicata:")), 1, 0);
+    grid->addWidget(addInput(txtTariffa, QStringLiteral("Tariffa"), 250), 1, 1);
+    chkSaldato = new QCheckBox(QStringLiteral("Saldato"));
+    chkSaldato->setObjectName(QStringLiteral("chkSaldato"));
+    chkSaldato->setIcon(QIcon(QStringLiteral(":/icons/saldato.svg")));
+    chkSaldato->setIconSize(QSize(22, 22));
+    QFont bold = chkSaldato->font();
+    bold.setBold(true);
+    chkSaldato->setFont(bold);
+    status()->addHint(chkSaldato, QStringLiteral("Spunta questa casella per indicare che il "
+                                                 "pagamento è stato saldato."));
+    grid->addWidget(chkSaldato, 2, 1);
     grid->setColumnStretch(1, 1);
     right->addStretch();
 

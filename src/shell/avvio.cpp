@@ -1,0 +1,160 @@
+#include "shell/avvio.h"
+
+#include "core/services.h"
+#include "core/widgets.h"
+#include "shell/guida.h"
+#include "shell/info.h"
+#include "shell/installation.h"
+#include "shell/splash.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TfrmAvvio"));
+    setWindowTitle(kProductTitle);
+    setStyleSheet(QStringLiteral("TfrmAvvio { background: #f3f6fb; }"));
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 10, 16, 10);
+
+    auto* top = new QHBoxLayout;
+    imgInfo = MakePicture(this, QStringLiteral("imgInfo"), QStringLiteral(":/icons/info.svg"),
+                          QSize(40, 40));
+    imgInfo->setToolTip(QStringLiteral("Informazioni"));
+    imgGuida = MakePicture(this, QStringLiteral("imgGuida"),
+                           QStringLiteral(":/icons/guida_avvio.svg"), QSize(40, 40));
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+    top->addWidget(imgInfo, 0, Qt::AlignTop);
+    top->addStretch();
+    top->addWidget(MakePicture(this, QStringLiteral("icoIcona"), QStringLiteral(":/icons/logo.svg"),
+                               QSize(80, 80)));
+    top->addWidget(MakePicture(this, QStringLiteral("icoTitolo"),
+                               QStringLiteral(":/icons/titolo.svg"), QSize(600, 80)));
+    top->addStretch();
+    top->addWidget(imgGuida, 0, Qt::AlignTop);
+    root->addLayout(top);
+    auto* subtitle = new QHBoxLayout;
+    subtitle->addStretch();
+    subtitle->addWidget(MakePicture(this, QStringLiteral("icoSottotitolo"),
+                                    QStringLiteral(":/icons/sottotitolo.svg"), QSize(600, 30)));
+    subtitle->addStretch();
+    root->addLayout(subtitle);
+    root->addStretch();
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(40);
+    grid->setVerticalSpacing(24);
+    addArea(grid, 0, 0, QStringLiteral("Anagrafica"),
+            QStringLiteral("Anagrafica Pagatori e Beneficiari"), false, imgAnagrafica,
+            btnAnagrafica);
+    addArea(grid, 0, 1, QStringLiteral("Causali"), QStringLiteral("Archivio causali"), false,
+            imgCausali, btnCausali);
+    addArea(grid, 0, 2, QStringLiteral("Movimenti"), QStringLiteral("Registrazione movimenti"),
+            true, imgMovimenti, btnMovimenti);
+    addArea(grid, 1, 0, QStringLiteral("Bilancio"), QStringLiteral("Contavia e Bilancio"), false,
+            imgBilancio, btnBilancio);
+    addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"), false,
+            imgInsoluti, btnInsoluti);
+    addArea(grid, 1, 2, QStringLiteral("Statistiche"), QStringLiteral("Grafici statistici"), false,
+            imgStatistiche, btnStatistiche);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch();
+    centre->addLayout(grid);
+    centre->addStretch();
+    root->addLayout(centre);
+    root->addStretch();
+
+    auto* bottom = new QHBoxLayout;
+    imgCrediti = MakePicture(this, QStringLiteral("imgCrediti"),
+                             QStringLiteral(":/icons/crediti.svg"), QSize(40, 40));
+    imgCrediti->setToolTip(QStringLiteral("Riconoscimenti"));
+    imgEsci = MakePicture(this, QStringLiteral("imgEsci"), QStringLiteral(":/icons/esci_avvio.svg"),
+                          QSize(40, 40));
+    imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
+    icoSito = MakePicture(this, QStringLiteral("icoSito"), QStringLiteral(":/icons/sito.svg"),
+                          QSize(400, 40));
+    icoSito->setToolTip(TInstallation::webSite());
+    bottom->addWidget(imgCrediti, 0, Qt::AlignBottom);
+    bottom->addStretch();
+    bottom->addWidget(icoSito);
+    bottom->addStretch();
+    bottom->addWidget(imgEsci, 0, Qt::AlignBottom);
+    root->addLayout(bottom);
+
+    connect(TClickFilter::attach(imgInfo), &TClickFilter::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
+            &TfrmAvvio::imgGuidaClick);
+    connect(TClickFilter::attach(imgCrediti), &TClickFilter::clicked, this,
+            &TfrmAvvio::imgCreditiClick);
+    connect(TClickFilter::attach(imgEsci), &TClickFilter::clicked, this, &QWidget::close);
+    connect(TClickFilter::attach(icoSito), &TClickFilter::clicked, this, &TfrmAvvio::icoSitoClick);
+}
+
+void TfrmAvvio::addArea(QGridLayout* grid, int row, int column, const QString& name,
+                        const QString& caption, bool available, QLabel*& picture,
+                        QPushButton*& button)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(0);
+    picture = MakePicture(this, QStringLiteral("img") + name,
+                          QStringLiteral(":/icons/area_%1.svg").arg(name.toLower()),
+                          QSize(240, 180));
+    button = new QPushButton(caption, this);
+    button->setObjectName(QStringLiteral("btn") + name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(44);
+    if (available) {
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #1f4e8c; color: white; font-weight: bold; border: none; }"
+            "QPushButton:hover { background: #2a64b0; }"));
+    } else {
+        // Visibly there, and honest about not being ready.
+        button->setText(caption + QStringLiteral("\n(non ancora disponibile)"));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #9aa5b4; color: #f4f4f4; border: none; }"));
+    }
+    box->addWidget(picture, 0, Qt::AlignHCenter);
+    box->addWidget(button);
+    grid->addLayout(box, row, column);
+    connect(TClickFilter::attach(picture), &TClickFilter::clicked, this,
+            [this, name] { areaClick(name); });
+    connect(button, &QPushButton::clicked, this, [this, name] { areaClick(name); });
+}
+
+void TfrmAvvio::areaClick(const QString& name)
+{
+    if (name == QLatin1String("Movimenti"))
+        emit movimentiRequested();
+    else
+        ShowInfo(this, kNotAvailable);
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    TfrmInfo::Show(this);
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::ShowTopic(this, QStringLiteral("Uno sguardo a Contavia Entrate e Uscite."));
+}
+
+void TfrmAvvio::imgCreditiClick()
+{
+    TfrmSplash::Show(this);
+}
+
+void TfrmAvvio::icoSitoClick()
+{
+    TMisc::Open(TInstallation::webSite());
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    TServices::instance().quitProgram();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+// The launcher: six areas, the corner commands and the web strip.
+class TfrmAvvio : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmAvvio(QWidget* parent = nullptr);
+
+    QLabel* imgAnagrafica;
+    QPushButton* btnAnagrafica;
+    QLabel* imgCausali;
+    QPushButton* btnCausali;
+    QLabel* imgMovimenti;
+    QPushButton* btnMovimenti;
+    QLabel* imgBilancio;
+    QPushButton* btnBilancio;
+    QLabel* imgInsoluti;
+    QPushButton* btnInsoluti;
+    QLabel* imgStatistiche;
+    QPushButton* btnStatistiche;
+    QLabel* imgInfo;
+    QLabel* imgGuida;
+    QLabel* imgCrediti;
+    QLabel* imgEsci;
+    QLabel* icoSito;
+
+public slots:
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCreditiClick();
+    void icoSitoClick();
+
+signals:
+    // The movements area was chosen.
+    void movimentiRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addArea(class QGridLayout* grid, int row, int column, const QString& name,
+                 const QString& caption, bool available, QLabel*& picture, QPushButton*& button);
+    void areaClick(const QString& name);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// Start-up: the main screens, created once and shown and hidden for the
+// whole run, and the paths between them. Dialogs are not created here: each
+// is made by the screen that needs it, for one use.
+
+#include <QObject>
+
+class QWidget;
+class TfrmAvvio;
+class TfrmMenuMovimenti;
+class TfrmMovimenti;
+
+// Shows target (maximised when it is a full-screen area) and hides source.
+void ShowScreen(QWidget* target, QWidget* source);
+
+class TScreens : public QObject {
+    Q_OBJECT
+public:
+    TScreens();
+    ~TScreens() override;
+
+    // The first screen shown: the program's main window.
+    QWidget* mainWindow() const;
+    void start();
+
+    TfrmAvvio* avvio;
+    TfrmMenuMovimenti* menuMovimenti;
+    TfrmMovimenti* movimenti;
+};
+
+// The process-wide text formats: dates dd/mm/yyyy, decimal comma.
+void SetProcessFormats();
