@@ -2,7 +2,10 @@
 
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
+#include "core/services.h"
 #include "shell/avvio.h"
+#include "shell/cambiapassword.h"
+#include "shell/password.h"
 
 #include <QLocale>
 
@@ -37,10 +40,21 @@ T* maximised(T* screen)
 TScreens::TScreens()
 {
     SetProcessFormats();
+    password = new TfrmPassword;
     avvio = maximised(new TfrmAvvio);
+    cambiaPassword = new TfrmCambiaPassword;
     movimenti = maximised(new TfrmMovimenti);
     menuMovimenti = maximised(new TfrmMenuMovimenti(movimenti));
 
+    connect(password, &TfrmPassword::accessGranted, this, [this] { ShowScreen(avvio, password); });
+    connect(password, &TfrmPassword::changeRequested, this,
+            [this] { ShowScreen(cambiaPassword, password); });
+    connect(password, &TfrmPassword::exitRequested, this,
+            [] { TServices::instance().quitProgram(); });
+    connect(cambiaPassword, &TfrmCambiaPassword::finished, this, [this] {
+        ShowScreen(password, cambiaPassword);
+        password->resetInput();
+    });
     connect(avvio, &TfrmAvvio::movimentiRequested, this,
             [this] { ShowScreen(menuMovimenti, avvio); });
     connect(menuMovimenti, &TfrmMenuMovimenti::closed, this, [this] {
@@ -57,11 +71,13 @@ TScreens::~TScreens()
     delete menuMovimenti;
     delete movimenti;
     delete avvio;
+    delete cambiaPassword;
+    delete password;
 }
 
 QWidget* TScreens::mainWindow() const
 {
-    return avvio;
+    return password;
 }
 
 void TScreens::start()

@@ -8,6 +8,8 @@
 
 class QWidget;
 class TfrmAvvio;
+class TfrmCambiaPassword;
+class TfrmPassword;
 class TfrmMenuMovimenti;
 class TfrmMovimenti;
 
@@ -24,7 +26,9 @@ public:
     QWidget* mainWindow() const;
     void start();
 
+    TfrmPassword* password;
     TfrmAvvio* avvio;
+    TfrmCambiaPassword* cambiaPassword;
     TfrmMenuMovimenti* menuMovimenti;
     TfrmMovimenti* movimenti;
 };

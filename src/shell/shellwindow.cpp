@@ -1,0 +1,63 @@
+#include "shell/shellwindow.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QWidget>
+
+void SetupFixedWindow(QWidget* window, const QString& title, QSize size)
+{
+    const Qt::WindowFlags kind =
+        qobject_cast<QDialog*>(window) ? Qt::WindowFlags(Qt::Dialog) : Qt::WindowFlags(Qt::Window);
+    window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setWindowTitle(title);
+    window->setFixedSize(size);
+}
+
+void CenterWindow(QWidget* window, const QWidget* owner)
+{
+    QRect area;
+    if (owner && owner->window()->isVisible()) {
+        area = owner->window()->frameGeometry();
+    } else {
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+QPixmap SvgPixmap(const QString& path, QSize size)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QPixmap();
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+QPixmap LogoBand(QSize size)
+{
+    QPixmap band(size);
+    band.fill(Qt::transparent);
+    QPainter painter(&band);
+    const int h = size.height();
+    const QPixmap logo = SvgPixmap(QStringLiteral(":/icons/logo.svg"), QSize(h, h));
+    if (!logo.isNull())
+        painter.drawPixmap(0, 0, logo);
+    // The title picture keeps its proportions (600 x 80) in the rest of the band.
+    const int room = size.width() - h - 8;
+    const QSize titleSize(qMin(room, h * 600 / 80), qMin(h, room * 80 / 600));
+    const QPixmap title = SvgPixmap(QStringLiteral(":/icons/titolo.svg"), titleSize);
+    if (!title.isNull())
+        painter.drawPixmap(h + 8, (h - titleSize.height()) / 2, title);
+    return band;
+}
