@@ -13,6 +13,11 @@
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "shell/avvio.h"
+#include "shell/cambiapassword.h"
+#include "shell/guida.h"
+#include "shell/info.h"
+#include "shell/password.h"
+#include "shell/splash.h"
 #include "shell/screens.h"
 
 #include <QApplication>
@@ -40,6 +45,24 @@ int main(int argc, char* argv[])
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(g_out);
     SetProcessFormats();
+
+    TfrmPassword password;
+    save(&password, QStringLiteral("password"));
+    password.hide();
+    TfrmCambiaPassword change;
+    save(&change, QStringLiteral("cambiapassword"));
+    change.hide();
+    TfrmGuida help;
+    help.setTopic(QStringLiteral("Uno sguardo a Contavia Entrate e Uscite."));
+    save(&help, QStringLiteral("guida"));
+    help.hide();
+
+    TfrmInfo info;
+    save(&info, QStringLiteral("info"));
+    info.hide();
+    TfrmSplash splash;
+    save(&splash, QStringLiteral("splash"));
+    splash.hide();
 
     TfrmAvvio avvio;
     avvio.resize(1366, 768);
