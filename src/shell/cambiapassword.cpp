@@ -41,7 +41,7 @@ QLineEdit* makeInput(QWidget* parent, const QString& name)
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfrmCambiaPassword"));
-    SetupFixedWindow(this, QStringLiteral(" Modifica Password"), QSize(480, 400));
+    SetupFixedWindow(this, QStringLiteral(" Modifica Password"), QSize(480, 330));
     setStyleSheet(QStringLiteral("TfrmCambiaPassword { background: #f3f6fb; }"));
 
     imgLogo = MakePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/icons/logo.svg"),

@@ -36,7 +36,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfrmPassword"));
     SetupFixedWindow(this, kProductTitle + QStringLiteral(" - Accesso al programma"),
-                     QSize(480, 470));
+                     QSize(480, 330));
     setStyleSheet(QStringLiteral("TfrmPassword { background: #f3f6fb; }"));
 
     imgLogo = MakePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/icons/logo.svg"),
