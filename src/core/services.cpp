@@ -126,16 +126,7 @@ int TQtServices::execDialog(QDialog& dialog)
 
 void TQtServices::openExternal(const QString& target)
 {
-    // Web and mail addresses go as URLs, anything else as a local path.
-    static const QStringList schemes = {QStringLiteral("http://"), QStringLiteral("https://"),
-                                        QStringLiteral("mailto:")};
-    for (const QString& scheme : schemes) {
-        if (target.startsWith(scheme, Qt::CaseInsensitive)) {
-            QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
-            return;
-        }
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    QDesktopServices::openUrl(OpenTargetUrl(target));
 }
 
 QDateTime TQtServices::now() const
@@ -194,6 +185,17 @@ QDate Today()
 QString InstallPath(const QString& fileName)
 {
     return TServices::instance().installDir() + fileName;
+}
+
+QUrl OpenTargetUrl(const QString& target)
+{
+    static const QStringList schemes = {QStringLiteral("http://"), QStringLiteral("https://"),
+                                        QStringLiteral("mailto:")};
+    for (const QString& scheme : schemes) {
+        if (target.startsWith(scheme, Qt::CaseInsensitive))
+            return QUrl(target, QUrl::TolerantMode);
+    }
+    return QUrl::fromLocalFile(target);
 }
 
 void TMisc::Open(const QString& target)

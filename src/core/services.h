@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 class QDialog;
@@ -76,6 +77,10 @@ int ExecModal(QDialog& dialog);
 QDate Today();
 // Full path of a file in the installation folder.
 QString InstallPath(const QString& fileName);
+
+// The URL the desktop's open service gets for a target: web and mail
+// addresses as they are, anything else as a local path.
+QUrl OpenTargetUrl(const QString& target);
 
 class TMisc {
 public:

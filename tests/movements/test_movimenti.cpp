@@ -83,6 +83,8 @@ private slots:
     void checkerDispatch();
     void email();
     void helpAndHints();
+    void commandsOfLaterScreensSaySo();
+    void unwritableFolder();
 
 private:
     void fillValidCard();
@@ -641,6 +643,36 @@ void TestMovimenti::helpAndHints()
                      Qt::NoModifier);
     QCoreApplication::sendEvent(background, &move);
     QCOMPARE(panInfo->text(), QString());
+}
+
+void TestMovimenti::commandsOfLaterScreensSaySo()
+{
+    const QStringList names = {"cmdTrova", "cmdFile", "cmdStampa", "cmdEsporta", "cmdScadenze",
+                               "impCausale", "impPagatore", "impBeneficiario"};
+    fillValidCard();
+    for (const QString& name : names) {
+        m_services->clear();
+        m_editor->findChild<QToolButton*>(name)->click();
+        QCOMPARE(m_services->boxes.size(), 1);
+        QCOMPARE(m_services->lastBox().text, kNotAvailable);
+        QVERIFY(m_services->dialogsShown.isEmpty());
+    }
+    QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Affitto"));
+    QVERIFY(!QFile::exists(archive()));
+}
+
+void TestMovimenti::unwritableFolder()
+{
+    // A folder where no file can be created (as root, permissions would not stop a write).
+    m_editor->lblFile->setText(QStringLiteral("/proc/contavia/2024.eur"));
+    fillValidCard();
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
+    QCOMPARE(m_services->lastBox().kind, TBoxKind::Error);
+    QCOMPARE(m_services->lastBox().text, kArchiveFailure);
+    QCOMPARE(m_editor->lblPosizione->text(), QString());
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click();
+    QCOMPARE(m_services->lastBox().kind, TBoxKind::Error);
+    QCOMPARE(m_services->boxes.size(), 2);
 }
 
 QTEST_MAIN(TestMovimenti)
