@@ -2,7 +2,9 @@
 
 #include "core/textutils.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -83,6 +85,18 @@ private:
             return true;
         }
         const TInputKind kind = kindOf(widget);
+        if (kind == TInputKind::FiscalCode || kind == TInputKind::Email ||
+            kind == TInputKind::Upper) {
+            // Trim a pasted text before the length limit cuts it, so that a
+            // code copied with a blank around it arrives whole.
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            if (edit && key->matches(QKeySequence::Paste) && !edit->isReadOnly()) {
+                QString text = TrimText(QGuiApplication::clipboard()->text());
+                edit->insert(kind == TInputKind::Email ? text : text.toUpper());
+                return true;
+            }
+            return false;
+        }
         if (kind != TInputKind::Digits && kind != TInputKind::Amount)
             return false;
         if (isEditingKey(key->key()))

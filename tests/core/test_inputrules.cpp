@@ -17,6 +17,7 @@ private slots:
     void pastedTextObeysTheRules_data();
     void pastedTextObeysTheRules();
     void upperAndTrimAsTyped();
+    void pasteKeyTrimsBeforeTheLengthLimit();
     void enterChain();
     void highlightFollowsFocus();
     void statusLineHints();
@@ -101,6 +102,15 @@ void TestInputRules::pastedTextObeysTheRules()
     QGuiApplication::clipboard()->setText(pasted);
     m_first->paste();
     QCOMPARE(m_first->text(), result);
+}
+
+void TestInputRules::pasteKeyTrimsBeforeTheLengthLimit()
+{
+    m_first->setMaxLength(16);
+    ApplyInputRules(m_first, TInputKind::FiscalCode);
+    QGuiApplication::clipboard()->setText(QStringLiteral("  rssmra80a01h501u \n"));
+    QTest::keySequence(m_first, QKeySequence::Paste);
+    QCOMPARE(m_first->text(), QStringLiteral("RSSMRA80A01H501U"));
 }
 
 void TestInputRules::upperAndTrimAsTyped()
