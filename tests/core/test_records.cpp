@@ -29,6 +29,49 @@ TRecord movement(const QString& causale)
     return record;
 }
 
+// The published byte tables of the three records, kept here apart from the
+// program's own declarations.
+struct TExpectedField {
+    const char* name;
+    int offset;
+    int width;
+};
+
+const TExpectedField kMovementTable[] = {
+    {"Entrata", 0, 2}, {"Uscita", 3, 2}, {"Data", 6, 10}, {"Causale", 17, 250},
+    {"Promemoria", 268, 250}, {"DataSca", 519, 10}, {"Preavviso", 530, 3}, {"Importo", 534, 15},
+    {"Totale", 550, 15}, {"Pagatore", 566, 50}, {"RecapitoPag", 617, 50}, {"CodFisc", 668, 16},
+    {"PartitaIva", 685, 11}, {"Categoria", 697, 50}, {"Email", 748, 50}, {"Pagamento", 799, 250},
+    {"Beneficiario", 1050, 50}, {"RecapitoBen", 1101, 50}, {"Ricevuta", 1152, 250},
+    {"Note", 1403, 250}, {"Tariffa", 1654, 250}, {"Saldato", 1905, 2}, {"File01", 1908, 250},
+    {"File02", 2159, 250}, {"File03", 2410, 250}, {"Desc01", 2661, 250}, {"Desc02", 2912, 250},
+    {"Desc03", 3163, 250},
+};
+
+const TExpectedField kRegistryTable[] = {
+    {"Cognome", 0, 50}, {"Nome", 51, 50}, {"CodFisc", 102, 16}, {"Sesso", 119, 1},
+    {"DataNasc", 121, 10}, {"ComuneNasc", 132, 50}, {"ProvNasc", 183, 2}, {"Iva", 186, 11},
+    {"Indirizzo", 198, 50}, {"Cap", 249, 5}, {"ComuneRes", 255, 50}, {"ProvRes", 306, 2},
+    {"Stato", 309, 50}, {"Familiari", 360, 250}, {"Recapito", 611, 50}, {"TelCasa", 662, 50},
+    {"TelCel", 713, 50}, {"TelUff", 764, 50}, {"Fax", 815, 50}, {"Email", 866, 50},
+    {"Qualifiche", 917, 250}, {"Professione", 1168, 50}, {"Iban", 1219, 27},
+    {"Intestatario", 1247, 50}, {"Banca", 1298, 50}, {"Carta", 1349, 50}, {"ScadeCarta", 1400, 10},
+    {"Prodotti", 1411, 250}, {"Pagamento", 1662, 120}, {"Note", 1783, 250}, {"TipoDoc", 2034, 50},
+    {"NumDoc", 2085, 50}, {"EnteRil", 2136, 50}, {"DataRil", 2187, 10}, {"DataSca", 2198, 10},
+    {"Codice", 2209, 30}, {"Categoria", 2240, 50}, {"Zona", 2291, 50}, {"Acquisto", 2342, 50},
+    {"Decorrenza", 2393, 10}, {"Scadenza", 2404, 10}, {"Preavviso", 2415, 3}, {"Totale", 2419, 15},
+    {"Frazionamento", 2435, 50}, {"Rata", 2486, 50}, {"File01", 2537, 250}, {"File02", 2788, 250},
+    {"File03", 3039, 250}, {"Desc01", 3290, 250}, {"Desc02", 3541, 250}, {"Desc03", 3792, 250},
+};
+
+const TExpectedField kCausaleTable[] = {
+    {"Entrata", 0, 2}, {"Uscita", 3, 2}, {"Causale", 6, 250}, {"Promemoria", 257, 250},
+    {"Importo", 508, 15}, {"Totale", 524, 15}, {"Pagatore", 540, 50}, {"RecapitoPag", 591, 50},
+    {"CodFisc", 642, 16}, {"PartitaIva", 659, 11}, {"Categoria", 671, 50}, {"Email", 722, 50},
+    {"Pagamento", 773, 250}, {"Beneficiario", 1024, 50}, {"RecapitoBen", 1075, 50},
+    {"Note", 1126, 250}, {"Tariffa", 1377, 250},
+};
+
 } // namespace
 
 class TestRecords : public QObject {
@@ -36,6 +79,8 @@ class TestRecords : public QObject {
 private slots:
     void layoutSizes_data();
     void layoutSizes();
+    void everyFieldAtItsPublishedOffset_data();
+    void everyFieldAtItsPublishedOffset();
     void fieldEncoding();
     void damagedLengthByte();
     void missingArchiveIsCreatedEmpty();
@@ -73,6 +118,37 @@ void TestRecords::layoutSizes()
     QCOMPARE(layout->fieldCount(), fields);
     QCOMPARE(layout->offset(layout->indexOf(lastField)), lastOffset);
     QCOMPARE(layout->indexOf(QStringLiteral("NoSuchField")), -1);
+}
+
+void TestRecords::everyFieldAtItsPublishedOffset_data()
+{
+    QTest::addColumn<const TRecordLayout*>("layout");
+    QTest::addColumn<const TExpectedField*>("table");
+    QTest::addColumn<int>("count");
+    QTest::newRow("movement") << &kMovementLayout << static_cast<const TExpectedField*>(kMovementTable) << int(std::size(kMovementTable));
+    QTest::newRow("registry") << &kRegistryLayout << static_cast<const TExpectedField*>(kRegistryTable) << int(std::size(kRegistryTable));
+    QTest::newRow("causale") << &kCausaleLayout << static_cast<const TExpectedField*>(kCausaleTable) << int(std::size(kCausaleTable));
+}
+
+void TestRecords::everyFieldAtItsPublishedOffset()
+{
+    QFETCH(const TRecordLayout*, layout);
+    QFETCH(const TExpectedField*, table);
+    QFETCH(int, count);
+    QCOMPARE(layout->fieldCount(), count);
+    TRecord record(*layout);
+    // Each field filled to its width with a letter of its own, set by name.
+    for (int i = 0; i < count; ++i)
+        record.set(QString::fromLatin1(table[i].name), QString(table[i].width, QChar('A' + i % 26)));
+    QByteArray expected(layout->size(), '\0');
+    for (int i = 0; i < count; ++i) {
+        expected[table[i].offset] = char(table[i].width);
+        for (int k = 1; k <= table[i].width; ++k)
+            expected[table[i].offset + k] = char('A' + i % 26);
+    }
+    QCOMPARE(record.bytes(), expected);
+    const TExpectedField& last = table[count - 1];
+    QCOMPARE(layout->size(), last.offset + last.width + 1);
 }
 
 void TestRecords::fieldEncoding()
