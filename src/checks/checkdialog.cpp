@@ -1,6 +1,7 @@
 #include "checks/checkdialog.h"
 
 #include "core/services.h"
+#include "core/widgets.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -101,11 +102,7 @@ void TCheckDialog::showEvent(QShowEvent* event)
 
 void TCheckDialog::FormShow()
 {
-    if (QScreen* where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(this);
     m_input->setFocus();
 }
 

@@ -52,10 +52,6 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress)
             return keyPress(widget, static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Keys the rules ignore must not trigger shortcuts either.
-            return false;
-        }
         if (event->type() == QEvent::FocusOut) {
             auto* edit = qobject_cast<QLineEdit*>(widget);
             if (edit && kindOf(widget) == TInputKind::Amount) {

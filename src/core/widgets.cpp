@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
@@ -60,6 +62,22 @@ QWidget* WrapHighlight(QWidget* edit, const QString& fieldName)
     frame->lower();
     new THighlightFilter(wrapper, frame, edit);
     return wrapper;
+}
+
+void CenterWindow(QWidget* window, const QWidget* owner)
+{
+    QRect area;
+    if (owner && owner->window()->isVisible()) {
+        area = owner->window()->frameGeometry();
+    } else {
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
 }
 
 QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,

@@ -15,6 +15,9 @@ class QLineEdit;
 // Returns the wrapper to put in a layout in place of the input.
 QWidget* WrapHighlight(QWidget* edit, const QString& fieldName);
 
+// Centres window on the screen it is on, or over owner when one is given.
+void CenterWindow(QWidget* window, const QWidget* owner = nullptr);
+
 // A picture command with a hand cursor; objectName is name.
 QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
                                 int iconSize, const QString& caption = QString());

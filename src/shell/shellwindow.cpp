@@ -16,22 +16,6 @@ void SetupFixedWindow(QWidget* window, const QString& title, QSize size)
     window->setFixedSize(size);
 }
 
-void CenterWindow(QWidget* window, const QWidget* owner)
-{
-    QRect area;
-    if (owner && owner->window()->isVisible()) {
-        area = owner->window()->frameGeometry();
-    } else {
-        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        area = screen->availableGeometry();
-    }
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(area.center());
-    window->move(frame.topLeft());
-}
-
 QPixmap SvgPixmap(const QString& path, QSize size)
 {
     QSvgRenderer renderer(path);

@@ -6,13 +6,12 @@
 #include <QSize>
 #include <QString>
 
+#include "core/widgets.h"  // CenterWindow
+
 class QWidget;
 
 // Fixed size, the given title, and a title bar without buttons.
 void SetupFixedWindow(QWidget* window, const QString& title, QSize size);
-
-// Centres window on the screen it is on, or over owner when one is given.
-void CenterWindow(QWidget* window, const QWidget* owner = nullptr);
 
 // The picture at path drawn at size; a null pixmap when it is missing.
 QPixmap SvgPixmap(const QString& path, QSize size);
