@@ -14,10 +14,10 @@
 #include "movements/movimenti.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
-#include "shell/guida.h"
-#include "shell/info.h"
+#include "help/guida.h"
+#include "help/info.h"
 #include "shell/password.h"
-#include "shell/splash.h"
+#include "help/splash.h"
 #include "shell/screens.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/textutils.h"
 #include "core/widgets.h"
 #include "movements/movimenti.h"
-#include "shell/guida.h"
+#include "help/guida.h"
 
 #include <QCloseEvent>
 #include <QFrame>

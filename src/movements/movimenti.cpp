@@ -5,7 +5,7 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "movements/calendario.h"
-#include "shell/guida.h"
+#include "help/guida.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -2,10 +2,10 @@
 
 #include "core/services.h"
 #include "core/widgets.h"
-#include "shell/guida.h"
-#include "shell/info.h"
-#include "shell/installation.h"
-#include "shell/splash.h"
+#include "help/guida.h"
+#include "help/info.h"
+#include "help/installation.h"
+#include "help/splash.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "core/textutils.h"
 #include "core/widgets.h"
 #include "shell/passwordstore.h"
-#include "shell/shellwindow.h"
+#include "help/shellwindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

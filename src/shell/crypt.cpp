@@ -1,6 +1,6 @@
 #include "shell/crypt.h"
 
-#include "shell/installation.h"
+#include "help/installation.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
-#include "shell/installation.h"
+#include "help/installation.h"
 #include "shell/passwordstore.h"
-#include "shell/shellwindow.h"
+#include "help/shellwindow.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "shell/crypt.h"
-#include "shell/inifile.h"
-#include "shell/installation.h"
+#include "help/inifile.h"
+#include "help/installation.h"
 
 #include <QDir>
 #include <QFile>

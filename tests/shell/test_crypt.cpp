@@ -2,8 +2,8 @@
 // editor and the installation's settings.
 
 #include "shell/crypt.h"
-#include "shell/inifile.h"
-#include "shell/installation.h"
+#include "help/inifile.h"
+#include "help/installation.h"
 #include "shell/passwordstore.h"
 
 #include <QRandomGenerator>

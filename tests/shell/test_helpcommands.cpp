@@ -5,8 +5,8 @@
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "shell/avvio.h"
-#include "shell/guida.h"
-#include "shell/helptopics.h"
+#include "help/guida.h"
+#include "help/helptopics.h"
 
 #include <QAbstractButton>
 #include <QLabel>

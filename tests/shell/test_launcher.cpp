@@ -3,7 +3,7 @@
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
-#include "shell/installation.h"
+#include "help/installation.h"
 #include "shell/password.h"
 #include "shell/passwordstore.h"
 #include "shell/screens.h"

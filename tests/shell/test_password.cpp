@@ -5,7 +5,7 @@
 
 #include "shell/cambiapassword.h"
 #include "shell/crypt.h"
-#include "shell/installation.h"
+#include "help/installation.h"
 #include "shell/password.h"
 #include "shell/passwordstore.h"
 

@@ -1,7 +1,7 @@
 // Build tool: writes the PDF guide from the help topics.
 // Usage: contavia_mkguide <output file>
 
-#include "shell/guidepdf.h"
+#include "help/guidepdf.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

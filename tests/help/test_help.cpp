@@ -4,11 +4,11 @@
 #include "scriptedservices.h"
 
 #include "core/widgets.h"
-#include "shell/guida.h"
-#include "shell/helptopics.h"
-#include "shell/info.h"
-#include "shell/installation.h"
-#include "shell/splash.h"
+#include "help/guida.h"
+#include "help/helptopics.h"
+#include "help/info.h"
+#include "help/installation.h"
+#include "help/splash.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "shell/guidepdf.h"
+#include "help/guidepdf.h"
 
-#include "shell/helptopics.h"
-#include "shell/installation.h"
-#include "shell/shellwindow.h"
+#include "help/helptopics.h"
+#include "help/installation.h"
+#include "help/shellwindow.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
-#include "shell/installation.h"
+#include "help/installation.h"
 
-#include "shell/inifile.h"
+#include "help/inifile.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "shell/shellwindow.h"
+#include "help/shellwindow.h"
 
 #include <QDialog>
 #include <QGuiApplication>

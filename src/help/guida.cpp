@@ -1,9 +1,9 @@
-#include "shell/guida.h"
+#include "help/guida.h"
 
 #include "core/services.h"
 #include "core/widgets.h"
-#include "shell/helptopics.h"
-#include "shell/shellwindow.h"
+#include "help/helptopics.h"
+#include "help/shellwindow.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "shell/splash.h"
+#include "help/splash.h"
 
 #include "core/services.h"
 #include "core/widgets.h"
-#include "shell/installation.h"
-#include "shell/shellwindow.h"
+#include "help/installation.h"
+#include "help/shellwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/helptopics.h"
+#include "help/helptopics.h"
 
 const QString kTopicAvvio = QStringLiteral("Uno sguardo a Contavia Entrate e Uscite.");
 const QString kTopicMovimenti = QStringLiteral("Registrazione movimenti.");
