@@ -14,7 +14,8 @@ install_dir="$here/dist/Contavia"
 mode="${1:-start}"
 
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-          qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2)
+          qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
+          qt6-pdf-dev qt6-translations-l10n)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "scriptedservices.h"
 
+#include <QPrinter>
+
 TScriptedServices::TScriptedServices()
 {
     folder = m_tempDir.path() + QLatin1Char('/');
@@ -30,9 +32,20 @@ QString TScriptedServices::chooseFile(QWidget*, const QString&, const QString&, 
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-bool TScriptedServices::printDialog(QWidget*, QPrinter&)
+bool TScriptedServices::printDialog(QWidget*, QPrinter& printer)
 {
-    return printAnswer;
+    ++printDialogs;
+    if (!printAnswer)
+        return false;
+    if (!printFile.isEmpty()) {
+        QString path = printFile;
+        if (path.contains(QStringLiteral("%1")))
+            path = path.arg(printedFiles.size() + 1);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printedFiles.append(path);
+    }
+    return true;
 }
 
 int TScriptedServices::execDialog(QDialog& dialog)
@@ -74,4 +87,6 @@ void TScriptedServices::clear()
     opened.clear();
     dialogsShown.clear();
     quitCount = 0;
+    printedFiles.clear();
+    printDialogs = 0;
 }

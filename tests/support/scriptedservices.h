@@ -46,6 +46,11 @@ public:
     QList<QString> inputAnswers; // consumed in order; default: cancelled
     QList<QString> fileAnswers;  // consumed in order; default: cancelled
     bool printAnswer = false;
+    // When set and printAnswer is true, a print goes into this PDF file; a
+    // "%1" in the name takes the print's number (1, 2, ...).
+    QString printFile;
+    QStringList printedFiles;    // PDF files printed into, in order
+    int printDialogs = 0;        // times the print dialog was asked for
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
     QString folder;              // defaults to a fresh temporary folder
 
