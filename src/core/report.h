@@ -1,0 +1,108 @@
+#pragma once
+
+// The printed reports: a list report (a title, the lines of a list in a
+// monospaced block flowing over as many landscape pages as it needs, a
+// footer with the date of printing after the last line) and a card report
+// (one portrait page: a title bar, framed label/value rows, a footer bar with
+// the print line). A screen fills a report with its texts; templates are
+// plain data, so a new kind of card is a new table, not a new painter.
+//
+// Printing goes through the print dialog of TServices; cancelling it prints
+// nothing. Render* draw onto any printer and are what tests call directly.
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// "Stampa eseguita in data dd/mm/yyyy": the list report's footer.
+QString ListReportFooter(const QDate& date);
+// "Stampa eseguita in data dd/mm/yyyy alle ore hh:mm:ss": the card's print line.
+QString CardPrintLine(const QDateTime& when);
+
+// The font families of the reports, with Debian's look-alikes first.
+QStringList MonospaceFamilies();  // Courier New-like
+QStringList VerdanaFamilies();    // Verdana-like
+QStringList ArialFamilies();      // Arial-like
+
+struct TListReport {
+    QString title;                        // the title band, "Riepilogo" by default
+    int lineCount = 0;                    // body lines, closing lines included
+    std::function<QString(int)> line;     // body line i, 0-based
+    QString footer;                       // printed once, after the last line
+
+    // A report over a fixed list of lines.
+    static TListReport fromLines(const QString& title, const QStringList& lines,
+                                 const QString& footer);
+};
+
+// Where each page's body starts and ends; the title band is on the first
+// page, the footer follows the last line (on a page of its own when the last
+// page is full).
+struct TListPage {
+    int firstLine = 0;
+    int lineCount = 0;
+    bool title = false;
+    bool footer = false;
+};
+
+// Geometry of the list report, in points.
+struct TListMetrics {
+    double pageHeight = 0;   // printable height
+    double bandHeight = 0;   // title and footer bands, each
+    double bandGap = 0;      // space after the title band and before the footer band
+    double lineHeight = 0;   // one body line
+};
+
+// The A4 landscape geometry with 10 mm margins.
+TListMetrics DefaultListMetrics();
+QList<TListPage> PaginateList(int lineCount, const TListMetrics& metrics);
+
+enum class TCardRowStyle {
+    Framed,    // the row framed, a vertical rule between label and value
+    Titled     // the label in a coloured title box, the value beside it
+};
+
+// The look of one kind of card.
+struct TCardStyle {
+    QColor titleBack;
+    QColor titleFore;
+    TCardRowStyle rows = TCardRowStyle::Framed;
+    QColor labelBack;        // Titled rows only
+    QColor labelFore;
+    bool separators = false; // horizontal rules under the title and over the footer
+    bool wrapValues = true;  // long values take more lines; otherwise one line, cut
+    QColor footerBack;
+    QColor footerFore;
+};
+
+// Light steel blue title, framed rows, gold footer (movement and causale cards).
+TCardStyle BlueGoldCardStyle();
+// White on dark orange title and footer, teal row titles (registry card).
+TCardStyle OrangeTealCardStyle();
+
+struct TCardRow {
+    QString label;
+    QString value;
+};
+
+struct TCardReport {
+    QString title;
+    QList<TCardRow> rows;
+    QString footer;          // the print line
+    TCardStyle style = BlueGoldCardStyle();
+};
+
+// Asks the print dialog for an A4 printer in the report's orientation and
+// prints; false when the dialog was cancelled.
+bool PrintListReport(QWidget* parent, const TListReport& report);
+bool PrintCardReport(QWidget* parent, const TCardReport& report);
+
+// Draw onto a printer already set up (output, page size); they set the
+// orientation and margins themselves.
+void RenderListReport(QPrinter& printer, const TListReport& report);
+void RenderCardReport(QPrinter& printer, const TCardReport& report);

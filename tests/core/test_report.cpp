@@ -1,0 +1,204 @@
+#include "core/report.h"
+#include "pdftext.h"
+#include "scriptedservices.h"
+
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pagination_data();
+    void pagination();
+    void listPrintsEveryLineInOrderWithOneFooter();
+    void emptyListPrintsTitleAndFooter();
+    void cardPrintsRowsOnPortraitPage();
+    void longValuesWrapOrAreCut();
+    void cancelledDialogPrintsNothing();
+    void printLines();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReport::initTestCase()
+{
+    // CONTAVIA_KEEP_PDF=1 keeps the printed pages to look at.
+    if (qEnvironmentVariableIsSet("CONTAVIA_KEEP_PDF")) {
+        m_dir.setAutoRemove(false);
+        qInfo("printed pages in %s", qPrintable(m_dir.path()));
+    }
+}
+
+void TestReport::pagination_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("hundred") << 100;
+    QTest::newRow("thousands") << 4321;
+}
+
+// Every line is on exactly one page, in order; the title is on the first page
+// and the footer once, after the last line, on a page with room for it.
+void TestReport::pagination()
+{
+    QFETCH(int, lines);
+    const TListMetrics m = DefaultListMetrics();
+    const QList<TListPage> pages = PaginateList(lines, m);
+    QVERIFY(!pages.isEmpty());
+    QVERIFY(pages.first().title);
+    int next = 0;
+    int footers = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const TListPage& page = pages.at(i);
+        QCOMPARE(page.title, i == 0);
+        QCOMPARE(page.firstLine, next);
+        next += page.lineCount;
+        double used = page.lineCount * m.lineHeight;
+        if (page.title)
+            used += m.bandHeight + m.bandGap;
+        if (page.footer) {
+            ++footers;
+            QCOMPARE(i, pages.size() - 1);
+            used += m.bandHeight + m.bandGap;
+        }
+        QVERIFY2(used <= m.pageHeight + 1e-6, qPrintable(QStringLiteral("page %1 overflows").arg(i)));
+        if (i + 1 < pages.size() && !pages.at(i + 1).footer)
+            QVERIFY2(used + m.lineHeight > m.pageHeight, "a page that is not full before the end");
+    }
+    QCOMPARE(next, lines);
+    QCOMPARE(footers, 1);
+}
+
+void TestReport::listPrintsEveryLineInOrderWithOneFooter()
+{
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << QStringLiteral("Riga %1 àèìòù € 'Società'").arg(i, 3, 10, QLatin1Char('0'));
+    const QString path = m_dir.filePath(QStringLiteral("list.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    RenderListReport(printer, TListReport::fromLines(QStringLiteral("Riepilogo movimenti in archivio"),
+                                                     lines, ListReportFooter(QDate(2026, 12, 14))));
+
+    const QList<TPdfPage> pages = ReadPdf(path);
+    QVERIFY(pages.size() >= 2);
+    QString all;
+    for (const TPdfPage& page : pages) {
+        QVERIFY2(page.size.width() > page.size.height(), "list pages are landscape");
+        QVERIFY(qAbs(page.size.width() - 841.9) < 2);
+        all += page.text + QLatin1Char('\n');
+    }
+    QCOMPARE(all.count(QStringLiteral("Riepilogo movimenti in archivio")), 1);
+    QVERIFY(pages.first().text.contains(QStringLiteral("Riepilogo movimenti in archivio")));
+    QCOMPARE(all.count(QStringLiteral("Stampa eseguita in data 14/12/2026")), 1);
+    QVERIFY(pages.last().text.contains(QStringLiteral("Stampa eseguita in data 14/12/2026")));
+    int from = 0;
+    for (const QString& line : lines) {
+        const int at = all.indexOf(line, from);
+        QVERIFY2(at >= 0, qPrintable(line));
+        from = at + line.size();
+    }
+    QVERIFY2(all.indexOf(QStringLiteral("Stampa eseguita"), from) > 0, "the footer follows the last line");
+}
+
+void TestReport::emptyListPrintsTitleAndFooter()
+{
+    const QString path = m_dir.filePath(QStringLiteral("empty.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    RenderListReport(printer, TListReport::fromLines(QString(), {}, ListReportFooter(QDate(2024, 3, 5))));
+    const QList<TPdfPage> pages = ReadPdf(path);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().text.contains(QStringLiteral("Riepilogo")));
+    QVERIFY(pages.first().text.contains(QStringLiteral("Stampa eseguita in data 05/03/2024")));
+}
+
+void TestReport::cardPrintsRowsOnPortraitPage()
+{
+    TScriptedServices services;
+    services.printAnswer = true;
+    services.printFile = m_dir.filePath(QStringLiteral("card%1.pdf"));
+    TCardReport card;
+    card.title = QStringLiteral("SCHEDA INFORMATIVA MOVIMENTO");
+    card.rows = {{QStringLiteral("Tipo movimento:"), QStringLiteral("Uscita")},
+                 {QStringLiteral("Modalità pagamento:"), QStringLiteral("Bonifico – più € 5")},
+                 {QStringLiteral("Note:"), QString()}};
+    card.footer = CardPrintLine(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+    QVERIFY(PrintCardReport(nullptr, card));
+    QCOMPARE(services.printedFiles.size(), 1);
+    const QList<TPdfPage> pages = ReadPdf(services.printedFiles.first());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().size.height() > pages.first().size.width());
+    const QString text = pages.first().text;
+    for (const QString& piece : {QStringLiteral("SCHEDA INFORMATIVA MOVIMENTO"),
+                                 QStringLiteral("Tipo movimento:"), QStringLiteral("Uscita"),
+                                 QStringLiteral("Modalità pagamento:"),
+                                 QStringLiteral("Bonifico – più € 5"), QStringLiteral("Note:"),
+                                 QStringLiteral("Stampa eseguita in data 14/12/2026 alle ore 09:05:07")})
+        QVERIFY2(text.contains(piece), qPrintable(piece));
+    QVERIFY(text.indexOf(QStringLiteral("Tipo movimento:")) < text.indexOf(QStringLiteral("Note:")));
+}
+
+// A 250-character value keeps every word on a wrapping card; on a card of
+// one-line rows it is cut, and the page stays one page either way.
+void TestReport::longValuesWrapOrAreCut()
+{
+    QString words;
+    for (int i = 0; words.size() < 240; ++i)
+        words += QStringLiteral("parola%1 ").arg(i);
+    words = words.trimmed();
+    for (const bool wrap : {true, false}) {
+        TCardReport card;
+        card.title = QStringLiteral("SCHEDA");
+        card.style = wrap ? BlueGoldCardStyle() : OrangeTealCardStyle();
+        for (int i = 0; i < 24; ++i)
+            card.rows.append({QStringLiteral("Campo %1:").arg(i + 1), words});
+        card.footer = QStringLiteral("fine");
+        const QString path = m_dir.filePath(wrap ? QStringLiteral("wrap.pdf") : QStringLiteral("cut.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        RenderCardReport(printer, card);
+        const QList<TPdfPage> pages = ReadPdf(path);
+        QVERIFY(!pages.isEmpty());
+        QString all;
+        for (const TPdfPage& page : pages)
+            all += page.text;
+        const QString lastWord = words.section(QLatin1Char(' '), -1);
+        if (wrap)
+            QCOMPARE(all.count(lastWord), 24);
+        else {
+            QCOMPARE(pages.size(), 1);
+            QCOMPARE(all.count(lastWord), 0);
+        }
+        QVERIFY(all.contains(QStringLiteral("fine")));
+    }
+}
+
+void TestReport::cancelledDialogPrintsNothing()
+{
+    TScriptedServices services;
+    services.printAnswer = false;
+    services.printFile = m_dir.filePath(QStringLiteral("never%1.pdf"));
+    QVERIFY(!PrintListReport(nullptr, TListReport::fromLines(QStringLiteral("T"), {QStringLiteral("a")}, QStringLiteral("f"))));
+    QCOMPARE(services.printDialogs, 1);
+    QVERIFY(services.printedFiles.isEmpty());
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never1.pdf"))));
+}
+
+void TestReport::printLines()
+{
+    QCOMPARE(ListReportFooter(QDate(2024, 1, 2)), QStringLiteral("Stampa eseguita in data 02/01/2024"));
+    QCOMPARE(CardPrintLine(QDateTime(QDate(2024, 1, 2), QTime(23, 0, 1))),
+             QStringLiteral("Stampa eseguita in data 02/01/2024 alle ore 23:00:01"));
+}
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"
