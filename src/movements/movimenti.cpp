@@ -1,7 +1,8 @@
 #include "movements/movimenti.h"
 
-#include "checks/codfisc.h"
+#include "checks/fieldcheck.h"
 #include "checks/partitaiva.h"
+#include "core/paymentcard.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "movements/calendario.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-const QString kIncomeCaption = QStringLiteral("Importo in entrata: €");
-const QString kExpenseCaption = QStringLiteral("Importo in uscita: €");
 const QString kHelpTopic = QStringLiteral("Registrazione movimenti.");
 
 QString invalidDateMessage(const QString& date)
@@ -27,34 +26,9 @@ QString invalidDateMessage(const QString& date)
                           "formato gg/mm/aaaa.");
 }
 
-QFrame* makeSection(QWidget* parent, const QString& name, const QString& title, TStatusLine* status,
-                    QGridLayout*& grid)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f3f6fb; border: 1px solid "
-                                        "#b8c7dd; border-radius: 6px; }")
-                             .arg(name));
-    status->addBackground(frame);
-    auto* outer = new QVBoxLayout(frame);
-    outer->setContentsMargins(10, 6, 10, 8);
-    auto* heading = new QLabel(title, frame);
-    heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
-    outer->addWidget(heading);
-    grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
-    outer->addLayout(grid);
-    return frame;
-}
-
-QLabel* caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+// The layout helpers shared with the causale card, under their local names.
+auto* const makeSection = &MakeCardSection;
+auto* const caption = &MakeRowCaption;
 
 } // namespace
 
@@ -381,9 +355,7 @@ void TfrmMovimenti::buildUi()
 
 void TfrmMovimenti::setDirectionCaption(bool income)
 {
-    lblImporto->setText(income ? kIncomeCaption : kExpenseCaption);
-    lblImporto->setStyleSheet(income ? QStringLiteral("color: black;")
-                                     : QStringLiteral("color: red;"));
+    SetAmountCaption(lblImporto, income);
 }
 
 QString TfrmMovimenti::archivePath() const
@@ -467,22 +439,13 @@ void TfrmMovimenti::duplicateResets()
 
 void TfrmMovimenti::cardLoaded(const TRecord& record)
 {
-    const QString entrata = record.get(QStringLiteral("Entrata"));
-    if (entrata == kFlagYes)
-        setDirectionCaption(true);
-    else if (entrata == kFlagNo)
-        setDirectionCaption(false);
+    ApplyLoadedCaption(lblImporto, record);
 }
 
 void TfrmMovimenti::completeRecord(TRecord& record)
 {
-    const QString amount = TrimText(txtImporto->text());
-    QString sign;
-    if (optEntrata->isChecked())
-        sign = QStringLiteral("+");
-    else if (optUscita->isChecked())
-        sign = QStringLiteral("-");
-    record.set(QStringLiteral("Totale"), sign + amount);
+    record.set(QStringLiteral("Totale"),
+               SignedTotal(optEntrata->isChecked(), optUscita->isChecked(), txtImporto->text()));
 }
 
 void TfrmMovimenti::cmdGuidaClick()
@@ -535,11 +498,7 @@ bool TfrmMovimenti::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMovimenti::chkCodFiscClick()
 {
-    const QString code = TrimText(txtCodFisc->text());
-    if (!code.isEmpty() && IsStrANumber(code))
-        TfrmPartitaIva::Check(this, code);
-    else
-        TfrmCodFisc::Check(this, code);
+    CheckFiscalCodeField(this, txtCodFisc->text());
 }
 
 void TfrmMovimenti::chkIvaClick()
@@ -549,11 +508,5 @@ void TfrmMovimenti::chkIvaClick()
 
 void TfrmMovimenti::sndEmailClick()
 {
-    const QString address = TrimText(txtEmail->text());
-    if (address.isEmpty()) {
-        ShowWarning(this, QStringLiteral("Attenzione: indicare l'indirizzo e-mail del tesserato."));
-        txtEmail->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    TMisc::Open(QStringLiteral("mailto:") + address);
+    SendEmail(this, txtEmail);
 }
