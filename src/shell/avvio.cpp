@@ -51,7 +51,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     addArea(grid, 0, 0, QStringLiteral("Anagrafica"),
             QStringLiteral("Anagrafica Pagatori e Beneficiari"), false, imgAnagrafica,
             btnAnagrafica);
-    addArea(grid, 0, 1, QStringLiteral("Causali"), QStringLiteral("Archivio causali"), false,
+    addArea(grid, 0, 1, QStringLiteral("Causali"), QStringLiteral("Archivio causali"), true,
             imgCausali, btnCausali);
     addArea(grid, 0, 2, QStringLiteral("Movimenti"), QStringLiteral("Registrazione movimenti"),
             true, imgMovimenti, btnMovimenti);
@@ -129,6 +129,8 @@ void TfrmAvvio::areaClick(const QString& name)
 {
     if (name == QLatin1String("Movimenti"))
         emit movimentiRequested();
+    else if (name == QLatin1String("Causali"))
+        emit causaliRequested();
     else
         ShowInfo(this, kNotAvailable);
 }

@@ -37,6 +37,8 @@ public slots:
 signals:
     // The movements area was chosen.
     void movimentiRequested();
+    // The causali area was chosen.
+    void causaliRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

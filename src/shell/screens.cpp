@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "causali/causali.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "core/services.h"
@@ -45,6 +46,7 @@ TScreens::TScreens()
     cambiaPassword = new TfrmCambiaPassword;
     movimenti = maximised(new TfrmMovimenti);
     menuMovimenti = maximised(new TfrmMenuMovimenti(movimenti));
+    causali = maximised(new TfrmCausali);
 
     connect(password, &TfrmPassword::accessGranted, this, [this] { ShowScreen(avvio, password); });
     connect(password, &TfrmPassword::changeRequested, this,
@@ -64,10 +66,13 @@ TScreens::TScreens()
             ShowScreen(avvio, menuMovimenti);
     });
     connect(movimenti, &TfrmMovimenti::closed, this, [this] { ShowScreen(avvio, movimenti); });
+    connect(avvio, &TfrmAvvio::causaliRequested, this, [this] { ShowScreen(causali, avvio); });
+    connect(causali, &TfrmCausali::closed, this, [this] { ShowScreen(avvio, causali); });
 }
 
 TScreens::~TScreens()
 {
+    delete causali;
     delete menuMovimenti;
     delete movimenti;
     delete avvio;

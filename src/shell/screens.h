@@ -12,6 +12,7 @@ class TfrmCambiaPassword;
 class TfrmPassword;
 class TfrmMenuMovimenti;
 class TfrmMovimenti;
+class TfrmCausali;
 
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
@@ -31,6 +32,7 @@ public:
     TfrmCambiaPassword* cambiaPassword;
     TfrmMenuMovimenti* menuMovimenti;
     TfrmMovimenti* movimenti;
+    TfrmCausali* causali;
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.

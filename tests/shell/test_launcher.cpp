@@ -1,3 +1,4 @@
+#include "causali/causali.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "scriptedservices.h"
@@ -24,6 +25,7 @@ private slots:
     void movementsAreaRoundTrip();
     void yearSelection_data();
     void yearSelection();
+    void causaliAreaRoundTrip();
     void unavailableAreasSaySo();
     void cornerCommands();
     void endingTheProgram();
@@ -175,11 +177,35 @@ void TestLauncher::yearSelection()
     }
 }
 
+void TestLauncher::causaliAreaRoundTrip()
+{
+    login();
+    TfrmCausali* causali = m_screens->causali;
+    for (QWidget* area : QList<QWidget*>{m_screens->avvio->imgCausali, m_screens->avvio->btnCausali}) {
+        click(area);
+        QCOMPARE(visibleScreens(), QList<QWidget*>{causali});
+        QVERIFY(causali->isMaximized());
+        QCOMPARE(causali->windowTitle(), QStringLiteral(" Contavia Entrate e Uscite - Archivio causali"));
+        // A new card each time it is shown.
+        QCOMPARE(causali->txtCausale->text(), QString());
+        QCOMPARE(causali->lblPosizione->text(), QString());
+        causali->txtCausale->setText(QStringLiteral("non salvata"));
+        causali->lblPosizione->setText(QStringLiteral("2"));
+        causali->findChild<QToolButton*>(QStringLiteral("cmdEsci"))->click();
+        QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
+    }
+    click(m_screens->avvio->btnCausali);
+    causali->close();  // the window closed in any way
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
+    QVERIFY(m_services->boxes.isEmpty());
+    QVERIFY(!QFile::exists(m_services->folder + QStringLiteral("Causali.pro")));
+}
+
 void TestLauncher::unavailableAreasSaySo()
 {
     login();
-    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnAnagrafica, m_screens->avvio->imgCausali,
-                                         m_screens->avvio->btnBilancio, m_screens->avvio->imgInsoluti,
+    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnAnagrafica, m_screens->avvio->btnBilancio,
+                                         m_screens->avvio->imgInsoluti,
                                          m_screens->avvio->btnStatistiche}) {
         m_services->clear();
         click(area);
