@@ -44,6 +44,16 @@ int TRecordFile::count() const
     return int(m_file.size() / m_recordSize);
 }
 
+TFileLock TRecordFile::lock(TLockKind kind)
+{
+    if (!m_file.isOpen())
+        throw EArchiveError(QStringLiteral("archive not open"));
+    TFileLock held(m_file, kind);
+    if (!held.isLocked())
+        throw EArchiveError(held.errorString());
+    return held;
+}
+
 void TRecordFile::seekTo(int n)
 {
     if (!m_file.seek(qint64(n - 1) * m_recordSize))
@@ -52,6 +62,7 @@ void TRecordFile::seekTo(int n)
 
 void TRecordFile::read(int n, char* buffer)
 {
+    const TFileLock held = lock(TLockKind::Shared);
     if (n < 1 || n > count())
         throw EArchiveError(QStringLiteral("record %1 beyond the archive").arg(n));
     seekTo(n);
@@ -69,6 +80,7 @@ void TRecordFile::read(int n, TRecord& record)
 void TRecordFile::write(int n, const TRecord& record)
 {
     Q_ASSERT(record.layout().size() == m_recordSize);
+    const TFileLock held = lock(TLockKind::Exclusive);
     if (n < 1 || n > count())
         throw EArchiveError(QStringLiteral("record %1 beyond the archive").arg(n));
     seekTo(n);
@@ -80,6 +92,8 @@ void TRecordFile::write(int n, const TRecord& record)
 int TRecordFile::append(const TRecord& record)
 {
     Q_ASSERT(record.layout().size() == m_recordSize);
+    // Counted under the lock: another copy's append may have just ended.
+    const TFileLock held = lock(TLockKind::Exclusive);
     const int n = count() + 1;
     seekTo(n);
     if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
@@ -95,13 +109,18 @@ void TRecordFile::scan(const std::function<bool(int n, const char* record)>& vis
         return;
     const int perBlock = int(std::max<qint64>(1, kBlockBytes / m_recordSize));
     std::vector<char> block(size_t(perBlock) * size_t(m_recordSize));
-    seekTo(1);
     int n = 0;
     while (n < total) {
         const int want = std::min(perBlock, total - n);
         const qint64 bytes = qint64(want) * m_recordSize;
-        if (m_file.read(block.data(), bytes) != bytes)
-            throw EArchiveError(m_file.errorString());
+        {
+            // Locked block by block, so a long scan keeps another copy's
+            // save waiting for one block's read at most.
+            const TFileLock held = lock(TLockKind::Shared);
+            seekTo(n + 1);
+            if (m_file.read(block.data(), bytes) != bytes)
+                throw EArchiveError(m_file.errorString());
+        }
         for (int i = 0; i < want; ++i) {
             ++n;
             m_position = n;

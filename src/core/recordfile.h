@@ -4,7 +4,16 @@
 // starts at byte (n - 1) * size; trailing bytes short of a whole record are
 // not counted and the next append writes over them. Every failure throws
 // EArchiveError, which the screens turn into the archive failure message.
+//
+// Two copies of the program may share the folder. Each read, and each
+// block of a scan, holds a shared lock on the file while its bytes are
+// read; each write and append holds an exclusive one while it writes, and an
+// append counts the records under that lock, so two appends never take the
+// same number. No lock outlives the call, so none is held while a scan's
+// visitor runs or between user actions. A lock not had within
+// TFileLock::waitLimit() is a failure, and nothing is written.
 
+#include "core/filelock.h"
 #include "core/layouts.h"
 
 #include <QFile>
@@ -46,11 +55,14 @@ public:
 
     // Visits every record from the first to the last, reading in large
     // blocks. The visitor gets the record number and its bytes and returns
-    // false to stop early.
+    // false to stop early. Records appended once the scan has begun are not
+    // visited.
     void scan(const std::function<bool(int n, const char* record)>& visit);
 
 private:
     void seekTo(int n);
+    // The lock for one read or write; throws when it cannot be had.
+    TFileLock lock(TLockKind kind);
 
     QString m_path;
     int m_recordSize;
