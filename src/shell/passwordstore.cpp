@@ -1,5 +1,6 @@
 #include "shell/passwordstore.h"
 
+#include "core/filelock.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "shell/crypt.h"
@@ -65,6 +66,15 @@ bool ReadStoredPassword(const QString& path, QString& password)
 
 bool WriteStoredPassword(const QString& path, const QString& password)
 {
+    // Another copy of the program changing the password at the same moment
+    // would write the same temporary file: the lock keeps the two apart,
+    // from reading the lines to keep until the new file is in place.
+    TFileLock lock;
+    if (QFileInfo::exists(path)) {
+        lock = TFileLock(path, TLockKind::Exclusive, TFileLock::OpenExisting);
+        if (!lock.isLocked())
+            return false;
+    }
     QByteArray content;
     if (!readFile(path, content))
         return false;
