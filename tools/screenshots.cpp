@@ -19,10 +19,14 @@
 #include "shell/password.h"
 #include "help/splash.h"
 #include "shell/screens.h"
+#include "core/recordfile.h"
+#include "stats/menustats.h"
+#include "stats/statswindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTimer>
 
 namespace {
@@ -108,5 +112,66 @@ int main(int argc, char* argv[])
     TfrmCarta carta;
     carta.txtNumero->setText(QStringLiteral("4111111111111111"));
     save(&carta, QStringLiteral("carta"));
+
+    TfrmMenuStats stats;
+    stats.resize(1366, 768);
+    save(&stats, QStringLiteral("menustats"));
+    stats.hide();
+    // A year with income and expense in most months, for the charts.
+    const QString year = QDir::tempPath() + QStringLiteral("/screenshot_stats.eur");
+    QFile::remove(year);
+    {
+        TRecordFile file(year, kMovementLayout.size());
+        file.open();
+        const int income[12] = {1840, 2210, 960, 3150, 45, 2780, 1990, 320, 2460, 3010, 1275, 4120};
+        const int expense[12] = {1320, 980, 1540, 0, 2100, 760, 1880, 2400, 5, 1130, 990, 3050};
+        for (int m = 0; m < 12; ++m) {
+            for (int direction = 0; direction < 2; ++direction) {
+                const int amount = direction ? expense[m] : income[m];
+                if (amount == 0)
+                    continue;
+                TRecord record(kMovementLayout);
+                record.set(QStringLiteral("Entrata"), direction ? kFlagNo : kFlagYes);
+                record.set(QStringLiteral("Uscita"), direction ? kFlagYes : kFlagNo);
+                record.set(QStringLiteral("Data"), QStringLiteral("15/%1/2026").arg(m + 1, 2, 10, QLatin1Char('0')));
+                record.set(QStringLiteral("Importo"), QStringLiteral("%1,40").arg(amount));
+                file.append(record);
+            }
+        }
+        file.close();
+    }
+    auto chartShots = [&](TStatsWindow& window, const QString& name, const QString& title) {
+        window.resize(1366, 768);
+        window.lblFile->setText(year);
+        window.setYear(QStringLiteral("2026"));
+        window.lblTitolo->setText(title);
+        save(&window, name + QStringLiteral("_barre"));
+        window.btnTorta->click();
+        save(&window, name + QStringLiteral("_torta"));
+        window.hide();
+        // The printed page of either kind, as btnStampa prints it.
+        for (const TChartKind kind : {TChartKind::Bars, TChartKind::Pie}) {
+            TChart chart = window.ChartStats->chart();
+            chart.series.kind = kind;
+            chart.subtitle = title;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setOutputFileName(g_out + QLatin1Char('/') + name +
+                                      (kind == TChartKind::Bars ? QStringLiteral("_barre.pdf")
+                                                                : QStringLiteral("_torta.pdf")));
+            PrintChart(printer, chart, 1);
+        }
+    };
+    TfrmStatsEntrate entrate;
+    chartShots(entrate, QStringLiteral("statsentrate"),
+               QStringLiteral("Rappresentazione grafica delle entrate mensili dell'anno 2026."));
+    TfrmStatsUscite uscite;
+    chartShots(uscite, QStringLiteral("statsuscite"),
+               QStringLiteral("Rappresentazione grafica delle uscite mensili dell'anno 2026."));
+    TfrmStatsBilancio bilancio;
+    chartShots(bilancio, QStringLiteral("statsbilancio"),
+               QStringLiteral("Rappresentazione grafica del bilancio entrate e uscite dell'anno 2026."));
+    QFile::remove(year);
     return 0;
 }

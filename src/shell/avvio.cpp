@@ -59,7 +59,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
             imgBilancio, btnBilancio);
     addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"), false,
             imgInsoluti, btnInsoluti);
-    addArea(grid, 1, 2, QStringLiteral("Statistiche"), QStringLiteral("Grafici statistici"), false,
+    addArea(grid, 1, 2, QStringLiteral("Statistiche"), QStringLiteral("Grafici statistici"), true,
             imgStatistiche, btnStatistiche);
     auto* centre = new QHBoxLayout;
     centre->addStretch();
@@ -131,6 +131,8 @@ void TfrmAvvio::areaClick(const QString& name)
         emit movimentiRequested();
     else if (name == QLatin1String("Causali"))
         emit causaliRequested();
+    else if (name == QLatin1String("Statistiche"))
+        emit statisticheRequested();
     else
         ShowInfo(this, kNotAvailable);
 }

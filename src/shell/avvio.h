@@ -39,6 +39,8 @@ signals:
     void movimentiRequested();
     // The causali area was chosen.
     void causaliRequested();
+    // The statistics area was chosen.
+    void statisticheRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

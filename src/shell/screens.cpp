@@ -7,6 +7,7 @@
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
+#include "stats/menustats.h"
 
 #include <QLocale>
 
@@ -47,6 +48,7 @@ TScreens::TScreens()
     movimenti = maximised(new TfrmMovimenti);
     menuMovimenti = maximised(new TfrmMenuMovimenti(movimenti));
     causali = maximised(new TfrmCausali);
+    menuStats = maximised(new TfrmMenuStats);
 
     connect(password, &TfrmPassword::accessGranted, this, [this] { ShowScreen(avvio, password); });
     connect(password, &TfrmPassword::changeRequested, this,
@@ -68,11 +70,14 @@ TScreens::TScreens()
     connect(movimenti, &TfrmMovimenti::closed, this, [this] { ShowScreen(avvio, movimenti); });
     connect(avvio, &TfrmAvvio::causaliRequested, this, [this] { ShowScreen(causali, avvio); });
     connect(causali, &TfrmCausali::closed, this, [this] { ShowScreen(avvio, causali); });
+    connect(avvio, &TfrmAvvio::statisticheRequested, this, [this] { ShowScreen(menuStats, avvio); });
+    connect(menuStats, &TfrmMenuStats::closed, this, [this] { ShowScreen(avvio, menuStats); });
 }
 
 TScreens::~TScreens()
 {
     delete causali;
+    delete menuStats;
     delete menuMovimenti;
     delete movimenti;
     delete avvio;

@@ -13,6 +13,7 @@ class TfrmPassword;
 class TfrmMenuMovimenti;
 class TfrmMovimenti;
 class TfrmCausali;
+class TfrmMenuStats;
 
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
@@ -33,6 +34,7 @@ public:
     TfrmMenuMovimenti* menuMovimenti;
     TfrmMovimenti* movimenti;
     TfrmCausali* causali;
+    TfrmMenuStats* menuStats;
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.

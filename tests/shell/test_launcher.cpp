@@ -8,6 +8,7 @@
 #include "shell/password.h"
 #include "shell/passwordstore.h"
 #include "shell/screens.h"
+#include "stats/menustats.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,7 @@ private slots:
     void startsOnPasswordWithNoDialogInstances();
     void passwordLeadsToLauncherAndChangeScreenReturns();
     void movementsAreaRoundTrip();
+    void statisticsAreaRoundTrip();
     void yearSelection_data();
     void yearSelection();
     void causaliAreaRoundTrip();
@@ -135,6 +137,22 @@ void TestLauncher::movementsAreaRoundTrip()
     QVERIFY(m_services->boxes.isEmpty());
 }
 
+void TestLauncher::statisticsAreaRoundTrip()
+{
+    login();
+    QVERIFY(!m_screens->avvio->btnStatistiche->text().contains(QStringLiteral("non ancora")));
+    click(m_screens->avvio->imgStatistiche);
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->menuStats});
+    QVERIFY(m_screens->menuStats->isMaximized());
+    m_screens->menuStats->close();
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
+    m_screens->avvio->btnStatistiche->click();
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->menuStats});
+    click(m_screens->menuStats->imgEsci);
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
 void TestLauncher::yearSelection_data()
 {
     QTest::addColumn<QString>("typed");
@@ -205,8 +223,7 @@ void TestLauncher::unavailableAreasSaySo()
 {
     login();
     for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnAnagrafica, m_screens->avvio->btnBilancio,
-                                         m_screens->avvio->imgInsoluti,
-                                         m_screens->avvio->btnStatistiche}) {
+                                         m_screens->avvio->imgInsoluti}) {
         m_services->clear();
         click(area);
         QCOMPARE(m_services->boxes.size(), 1);

@@ -1,0 +1,201 @@
+#include "stats/statstotals.h"
+
+#include "core/layouts.h"
+#include "core/recordfile.h"
+#include "core/textutils.h"
+
+namespace {
+
+constexpr int kMaxDigits = 18;  // a cent count of 18 digits still fits in qint64
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Flags are compared on their bytes: the one "Sì" a width-2 field can hold.
+bool isYes(const char* field)
+{
+    return quint8(field[0]) >= 2 && field[1] == 'S' && quint8(field[2]) == 0xEC;
+}
+
+struct TMovementFields {
+    int entrata;
+    int uscita;
+    int data;
+    int importo;
+    int dataWidth;
+    int importoWidth;
+};
+
+TMovementFields movementFields()
+{
+    const TRecordLayout& l = kMovementLayout;
+    const int data = l.indexOf(QStringLiteral("Data"));
+    const int importo = l.indexOf(QStringLiteral("Importo"));
+    return {l.offset(l.indexOf(QStringLiteral("Entrata"))),
+            l.offset(l.indexOf(QStringLiteral("Uscita"))),
+            l.offset(data),
+            l.offset(importo),
+            l.width(data),
+            l.width(importo)};
+}
+
+} // namespace
+
+std::optional<qint64> AmountCents(const QString& text)
+{
+    const QString s = TrimText(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        negative = s.at(i++) == QLatin1Char('-');
+    QString digits;
+    int decimals = 0;
+    bool comma = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (isDigit(c)) {
+            digits += c;
+            if (comma)
+                ++decimals;
+        } else if (c == QLatin1Char(',') && !comma) {
+            comma = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    int exponent = 0;
+    if (i < s.size() && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+            negativeExponent = s.at(i++) == QLatin1Char('-');
+        const qsizetype start = i;
+        while (i < s.size() && isDigit(s.at(i))) {
+            exponent = qMin(exponent * 10 + (s.at(i).unicode() - '0'), 1000);
+            ++i;
+        }
+        if (i == start)
+            return std::nullopt;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != s.size())
+        return std::nullopt;
+
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits == QLatin1String("0"))
+        return 0;
+    // value = digits * 10^shift cents
+    const int shift = exponent - decimals + 2;
+    if (shift > kMaxDigits)
+        return std::nullopt;
+    QString kept = digits;
+    QString dropped;
+    if (shift >= 0) {
+        kept += QString(shift, QLatin1Char('0'));
+    } else if (-shift >= digits.size()) {
+        kept = QStringLiteral("0");
+        dropped = QString(-shift - digits.size(), QLatin1Char('0')) + digits;
+    } else {
+        kept = digits.left(digits.size() + shift);
+        dropped = digits.mid(digits.size() + shift);
+    }
+    while (kept.size() > 1 && kept.startsWith(QLatin1Char('0')))
+        kept.remove(0, 1);
+    if (kept.size() > kMaxDigits)
+        return std::nullopt;
+    qint64 cents = kept.toLongLong();
+
+    // Half up, as the amount rules round: toward the larger value on a tie.
+    int half = -1;  // dropped part below, at or above one half cent
+    if (!dropped.isEmpty()) {
+        const int first = dropped.at(0).unicode() - '0';
+        const bool restZero = dropped.mid(1).count(QLatin1Char('0')) == dropped.size() - 1;
+        half = first > 5 || (first == 5 && !restZero) ? 1 : (first == 5 ? 0 : -1);
+    }
+    if (!negative)
+        return half >= 0 ? cents + 1 : cents;
+    return half > 0 ? -(cents + 1) : -cents;
+}
+
+qint64 RoundEuros(qint64 cents)
+{
+    // Integer division drops the fraction toward zero, as the amount rules do.
+    return (cents + 50) / 100;
+}
+
+int MonthOfYear(const QString& date, const QString& year)
+{
+    const QString padded = TrimText(date) + QString(10, QLatin1Char(' '));
+    const QString month = TrimText(MidStr(padded, 4, 2));
+    if (TrimText(MidStr(padded, 7, 4)) != TrimText(year))
+        return 0;
+    // Equal to a month written with two digits: "01" to "12".
+    if (month.size() != 2 || !isDigit(month.at(0)) || !isDigit(month.at(1)))
+        return 0;
+    const int m = (month.at(0).unicode() - '0') * 10 + (month.at(1).unicode() - '0');
+    return m >= 1 && m <= 12 ? m : 0;
+}
+
+TMonthlyTotals MonthlyTotals(const QString& path, const QString& year, TDirection direction)
+{
+    static const TMovementFields f = movementFields();
+    const int flag = direction == TDirection::Income ? f.entrata : f.uscita;
+    TMonthlyTotals totals;
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    file.scan([&](int, const char* record) {
+        if (!isYes(record + flag))
+            return true;
+        const int month = MonthOfYear(DecodeField(record + f.data, f.dataWidth), year);
+        if (month == 0)
+            return true;
+        const auto amount = AmountCents(DecodeField(record + f.importo, f.importoWidth));
+        qint64 sum = 0;
+        qint64& total = totals.cents[size_t(month - 1)];
+        if (!amount || __builtin_add_overflow(total, *amount, &sum))
+            ++totals.skipped;
+        else
+            total = sum;
+        return true;
+    });
+    file.close();
+    return totals;
+}
+
+TBalanceTotals BalanceTotals(const QString& path)
+{
+    static const TMovementFields f = movementFields();
+    TBalanceTotals totals;
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    file.scan([&](int, const char* record) {
+        const bool income = isYes(record + f.entrata);
+        const bool expense = isYes(record + f.uscita);
+        if (!income && !expense)
+            return true;
+        const auto amount = AmountCents(DecodeField(record + f.importo, f.importoWidth));
+        if (!amount) {
+            ++totals.skipped;
+            return true;
+        }
+        // A damaged record may carry both flags; it then counts on both sides.
+        qint64 income2 = totals.incomeCents;
+        qint64 expense2 = totals.expenseCents;
+        if ((income && __builtin_add_overflow(income2, *amount, &income2)) ||
+            (expense && __builtin_add_overflow(expense2, *amount, &expense2))) {
+            ++totals.skipped;
+            return true;
+        }
+        totals.incomeCents = income2;
+        totals.expenseCents = expense2;
+        return true;
+    });
+    file.close();
+    return totals;
+}
