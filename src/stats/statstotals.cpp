@@ -4,6 +4,8 @@
 #include "core/recordfile.h"
 #include "core/textutils.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxDigits = 18;  // a cent count of 18 digits still fits in qint64
@@ -11,6 +13,16 @@ constexpr int kMaxDigits = 18;  // a cent count of 18 digits still fits in qint6
 bool isDigit(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The trim of TrimText, on a view.
+QStringView trimView(QStringView s)
+{
+    while (!s.isEmpty() && s.front().unicode() <= 0x20)
+        s = s.mid(1);
+    while (!s.isEmpty() && s.back().unicode() <= 0x20)
+        s.chop(1);
+    return s;
 }
 
 // Flags are compared on their bytes: the one "Sì" a width-2 field can hold.
@@ -131,11 +143,18 @@ qint64 RoundEuros(qint64 cents)
 
 int MonthOfYear(const QString& date, const QString& year)
 {
-    const QString padded = TrimText(date) + QString(10, QLatin1Char(' '));
-    const QString month = TrimText(MidStr(padded, 4, 2));
-    if (TrimText(MidStr(padded, 7, 4)) != TrimText(year))
+    // Views instead of copies: this runs once per record of a scan. The
+    // blanks that pad a short date only ever fall at the end of a cut, where
+    // the trim removes them, so a cut past the end is simply shorter.
+    const QStringView trimmed = trimView(date);
+    const auto cut = [&](qsizetype from, qsizetype count) {
+        from = std::min(from - 1, trimmed.size());
+        return trimView(trimmed.mid(from, std::min(count, trimmed.size() - from)));
+    };
+    if (cut(7, 4) != trimView(year))
         return 0;
     // Equal to a month written with two digits: "01" to "12".
+    const QStringView month = cut(4, 2);
     if (month.size() != 2 || !isDigit(month.at(0)) || !isDigit(month.at(1)))
         return 0;
     const int m = (month.at(0).unicode() - '0') * 10 + (month.at(1).unicode() - '0');
