@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set-up for Contavia Entrate e Uscite.
 #
-#   ./contavia.sh start   install what is missing, build, install into dist/Contavia, start
-#   ./contavia.sh test    the same set-up, then run every test
+#   ./contavia.sh start   install what is missing, build the program, install into dist/Contavia, start
+#   ./contavia.sh test    the same set-up, also building the tests and the benchmark, then run every test
 #
 # The installation folder dist/Contavia holds the program and its data. Set-up
 # replaces the program files only: archives and the password file stay.
@@ -15,7 +15,21 @@ mode="${1:-start}"
 
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
           qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
-          qt6-pdf-dev qt6-translations-l10n)
+          qt6-translations-l10n)
+case "$mode" in
+  start)
+    testing=OFF
+    ;;
+  test)
+    testing=ON
+    # The tests read printed pages back with Qt Pdf.
+    packages+=(qt6-pdf-dev)
+    ;;
+  *)
+    echo "usage: $0 start|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,21 +50,22 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" >/dev/null
 cmake --build "$build" -j "$jobs"
 cmake --install "$build" --prefix "$install_dir" >/dev/null
 echo "Installed into $install_dir"
 
 case "$mode" in
   start)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "The program needs a graphical desktop, and none is reachable from here."
+      echo "Start it from a desktop session with: $install_dir/Contavia"
+      exit 1
+    fi
     exec "$install_dir/Contavia"
     ;;
   test)
     cd "$build"
     exec ctest --output-on-failure -j "$jobs"
-    ;;
-  *)
-    echo "usage: $0 start|test" >&2
-    exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 const char* const kKindProperty = "contaviaInputKind";
 const char* const kDecimalsProperty = "contaviaDecimals";
 const char* const kEnterProperty = "contaviaEnterTarget";
+const char* const kEditedProperty = "contaviaEditedSinceFocus";
 
 bool isEnter(int key)
 {
@@ -52,7 +54,24 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress)
             return keyPress(widget, static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            widget->setProperty(kEditedProperty, false);
+        if (event->type() == QEvent::ContextMenu) {
+            // "Incolla" from the menu replaces the zero as typing does.
+            if (auto* edit = untouchedZero(widget))
+                edit->selectAll();
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            // The middle button pastes at the cursor after dropping any selection.
+            if (auto* edit = untouchedZero(widget))
+                edit->clear();
+        }
+        // A popup (the context menu) takes the focus without the input being left.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             auto* edit = qobject_cast<QLineEdit*>(widget);
             if (edit && kindOf(widget) == TInputKind::Amount) {
                 const int decimals = widget->property(kDecimalsProperty).toInt();
@@ -69,15 +88,22 @@ private:
         return v.isValid() ? TInputKind(v.toInt()) : TInputKind::Text;
     }
 
+    // An amount input still holding the zero it was given, not typed since it
+    // got the focus: whatever comes in replaces it, wherever the cursor is,
+    // so that "1200,5" typed after a click cannot become "1200,50,00".
+    static QLineEdit* untouchedZero(QWidget* widget)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (!edit || kindOf(widget) != TInputKind::Amount || edit->isReadOnly() ||
+            widget->property(kEditedProperty).toBool())
+            return nullptr;
+        return edit->text() == NormalizeAmount(QString(), 2) ? edit : nullptr;
+    }
+
     static bool keyPress(QWidget* widget, QKeyEvent* key)
     {
         if (isEnter(key->key())) {
-            if (auto* next = widget->property(kEnterProperty).value<QWidget*>()) {
-                // Like Tab: the input reached is selected, so typing replaces it.
-                next->setFocus(Qt::TabFocusReason);
-                if (auto* edit = qobject_cast<QLineEdit*>(next))
-                    edit->selectAll();
-            }
+            MoveToEnterTarget(widget);
             return true;
         }
         const TInputKind kind = kindOf(widget);
@@ -100,8 +126,11 @@ private:
         const QString allowed = kind == TInputKind::Digits ? kDigits : kAmountChars;
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
                                                  Qt::MetaModifier));
-        if (plain && onlyChars(key->text(), allowed))
+        if (plain && onlyChars(key->text(), allowed)) {
+            if (auto* edit = untouchedZero(widget))
+                edit->selectAll();
             return false;
+        }
         return true;  // everything else, Tab included, is ignored
     }
 };
@@ -167,6 +196,9 @@ void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals)
         break;
     case TInputKind::Amount:
         edit->setValidator(new TCharsValidator(kAmountChars, edit));
+        // Once the user changed it, a zero is the user's own and stays.
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [edit] { edit->setProperty(kEditedProperty, true); });
         break;
     case TInputKind::FiscalCode:
     case TInputKind::Upper:
@@ -183,6 +215,18 @@ void SetEnterTarget(QWidget* edit, QWidget* next)
 {
     edit->setProperty(kEnterProperty, QVariant::fromValue(next));
     watch(edit);
+}
+
+bool MoveToEnterTarget(QWidget* edit)
+{
+    auto* next = edit->property(kEnterProperty).value<QWidget*>();
+    if (!next)
+        return false;
+    // Like Tab: the input reached is selected, so typing replaces it.
+    next->setFocus(Qt::TabFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(next))
+        line->selectAll();
+    return true;
 }
 
 void SetEnterChain(const QList<QWidget*>& chain)

@@ -26,6 +26,10 @@ void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals = 2);
 // Enter in edit moves the focus to next (and is swallowed: Enter never saves).
 void SetEnterTarget(QWidget* edit, QWidget* next);
 
+// Moves the focus from edit to its Enter target, as Enter does; false when
+// edit has none.
+bool MoveToEnterTarget(QWidget* edit);
+
 // Enter chain: each input's Enter moves to the following one.
 void SetEnterChain(const QList<QWidget*>& chain);
 

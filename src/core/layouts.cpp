@@ -91,9 +91,16 @@ QString DecodeField(const char* field, int width)
 void EncodeField(char* field, int width, const QString& text)
 {
     QString trimmed = TrimText(text);
-    const QList<uint> chars = trimmed.toUcs4();
-    if (chars.size() > 255)
-        trimmed = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 255);
+    // The first 255 characters, a surrogate pair counting as one. Cut in
+    // place: rebuilding the text from UCS-4 would drop a leading U+FEFF as a
+    // byte-order mark and bring what follows it to the front.
+    qsizetype end = 0;
+    for (int count = 0; end < trimmed.size() && count < 255; ++count) {
+        const bool pair = trimmed.at(end).isHighSurrogate() && end + 1 < trimmed.size() &&
+                          trimmed.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    trimmed.truncate(end);
     QByteArray bytes = ToCp1252(trimmed);
     if (bytes.size() > width)
         bytes.truncate(width);

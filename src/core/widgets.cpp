@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -25,16 +26,18 @@ public:
     {
         if (watched == m_wrapper && event->type() == QEvent::Resize)
             m_frame->setGeometry(m_wrapper->rect());
-        else if (watched == m_edit && event->type() == QEvent::FocusIn)
+        else if (watched == m_edit && event->type() == QEvent::FocusIn && m_frame)
             m_frame->show();
-        else if (watched == m_edit && event->type() == QEvent::FocusOut)
+        else if (watched == m_edit && event->type() == QEvent::FocusOut && m_frame)
             m_frame->hide();
         return false;
     }
 
 private:
     QWidget* m_wrapper;
-    QWidget* m_frame;
+    // The wrapper deletes the frame before the input, and a focused input
+    // still reports losing the focus as it goes.
+    QPointer<QWidget> m_frame;
     QWidget* m_edit;
 };
 

@@ -72,6 +72,10 @@ void BuildGuideDocument(QTextDocument& document)
                              logo.toImage());
     QFont font = document.defaultFont();
     font.setPointSize(11);
+    // No shaping, so no ligatures: a ligature glyph is written as one
+    // character ("\uFB01"), and the guide's words could not be searched or
+    // copied as typed. Latin text needs no shaping.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);
     document.setMetaInformation(QTextDocument::DocumentTitle, kGuideTitle);
 

@@ -345,7 +345,10 @@ void TfrmMovimenti::buildUi()
 
     root->addWidget(status()->label());
 
-    SetEnterChain({txtCausale, txtPromemoria, txtDataSca});
+    // The date inputs' own filter, installed below and so asked first, turns
+    // their Enter into the date picker; their Enter target is where the focus
+    // goes once a date is imported.
+    SetEnterChain({txtData, txtCausale, txtPromemoria, txtDataSca, txtPreavviso});
     SetEnterChain({txtPreavviso, txtImporto, txtPagatore, txtRecapitoPag, txtCodFisc,
                    txtPartitaIva, txtCategoria, txtEmail, txtPagamento, txtBeneficiario,
                    txtRecapitoBen, txtRicevuta, txtNote, txtTariffa, txtData});
@@ -462,8 +465,11 @@ void TfrmMovimenti::openDatePicker(const QString& mode)
 {
     auto* picker = new TfrmCalendario(this);
     picker->lblMemory->setText(mode);
-    ExecModal(*picker);
+    const bool imported = ExecModal(*picker) == QDialog::Accepted;
     delete picker;
+    // A date input's Enter opens the picker, so the chain goes on from here.
+    if (imported)
+        MoveToEnterTarget(mode == QLatin1String("movimenti_data") ? txtData : txtDataSca);
 }
 
 void TfrmMovimenti::impDataClick()

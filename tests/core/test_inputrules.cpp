@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -14,6 +15,8 @@ private slots:
     void cleanup();
     void digitsOnlyKeys();
     void amountKeysAndNormalisation();
+    void zeroAmountGivesWayToWhatComesIn_data();
+    void zeroAmountGivesWayToWhatComesIn();
     void pastedTextObeysTheRules_data();
     void pastedTextObeysTheRules();
     void upperAndTrimAsTyped();
@@ -76,6 +79,103 @@ void TestInputRules::amountKeysAndNormalisation()
     m_second->setText(QStringLiteral("3,14159"));
     m_first->setFocus();
     QCOMPARE(m_second->text(), QStringLiteral("3,1416"));
+}
+
+namespace {
+
+enum class TReach { ClickAtEnd, ClickAtStart, FocusOnly, EnterChain };
+
+// Pastes through the input's own context menu, as "Incolla" does.
+bool pasteFromMenu(QLineEdit* edit)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(edit, &event);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        if (!menu || !menu->isVisible())
+            continue;
+        // Found by its shortcut, whatever the language of its text.
+        const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.cbegin(), actions.cend(), [&](const QAction* a) {
+            return a->text().endsWith(QLatin1Char('\t') + shortcut);
+        });
+        menu->close();
+        if (paste == actions.cend())
+            return false;
+        (*paste)->trigger();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestInputRules::zeroAmountGivesWayToWhatComesIn_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("left");
+    const int end = int(TReach::ClickAtEnd);
+    QTest::newRow("zero, click at the end") << "0,00" << end << 2 << "1200,5" << "" << "1200,5" << "1200,50";
+    QTest::newRow("zero, click at the start") << "0,00" << int(TReach::ClickAtStart) << 2 << "1200,5"
+                                              << "" << "1200,5" << "1200,50";
+    QTest::newRow("zero, focus without selection") << "0,00" << int(TReach::FocusOnly) << 2 << "7"
+                                                   << "" << "7" << "7,00";
+    QTest::newRow("zero, Enter chain") << "0,00" << int(TReach::EnterChain) << 2 << "7" << "" << "7"
+                                       << "7,00";
+    QTest::newRow("zero, pasted from the menu") << "0,00" << end << 2 << "" << "1200,5" << "1200,5"
+                                                << "1200,50";
+    QTest::newRow("zero, pasted then typed") << "0,00" << end << 2 << "5" << "12" << "125" << "125,00";
+    QTest::newRow("a zero the user typed stays") << "" << end << 4 << "0,005" << "" << "0,005"
+                                                 << "0,005";
+    QTest::newRow("another amount is edited") << "12,00" << int(TReach::ClickAtStart) << 2 << "5"
+                                              << "" << "512,00" << "512,00";
+}
+
+void TestInputRules::zeroAmountGivesWayToWhatComesIn()
+{
+    QFETCH(QString, start);
+    QFETCH(int, reach);
+    QFETCH(int, decimals);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    ApplyInputRules(m_first, TInputKind::Amount, decimals);
+    SetEnterTarget(m_second, m_first);
+    m_second->setFocus();
+    m_first->setText(start);
+    switch (TReach(reach)) {
+    case TReach::ClickAtEnd:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 4, m_first->height() / 2));
+        QCOMPARE(m_first->cursorPosition(), start.size());
+        break;
+    case TReach::ClickAtStart:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(1, m_first->height() / 2));
+        QCOMPARE(m_first->cursorPosition(), 0);
+        break;
+    case TReach::FocusOnly:
+        m_first->setFocus(Qt::OtherFocusReason);
+        m_first->setCursorPosition(1);
+        break;
+    case TReach::EnterChain:
+        QTest::keyClick(m_second, Qt::Key_Return);
+        break;
+    }
+    QVERIFY(m_first->hasFocus());
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QVERIFY(pasteFromMenu(m_first));
+    }
+    QTest::keyClicks(m_first, typed);
+    QCOMPARE(m_first->text(), shown);
+    m_second->setFocus();
+    QCOMPARE(m_first->text(), left);
 }
 
 void TestInputRules::pastedTextObeysTheRules_data()

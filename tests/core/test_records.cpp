@@ -82,6 +82,8 @@ private slots:
     void everyFieldAtItsPublishedOffset_data();
     void everyFieldAtItsPublishedOffset();
     void fieldEncoding();
+    void unmappableCharactersBecomeQuestionMarks_data();
+    void unmappableCharactersBecomeQuestionMarks();
     void damagedLengthByte();
     void missingArchiveIsCreatedEmpty();
     void partialTailIsOverwrittenByAppend();
@@ -169,6 +171,36 @@ void TestRecords::fieldEncoding()
     // At most 255 characters are taken before the width cut (widths never exceed 250).
     record.set(QStringLiteral("Causale"), QString(300, QLatin1Char('x')));
     QCOMPARE(record.get(QStringLiteral("Causale")).size(), 250);
+}
+
+void TestRecords::unmappableCharactersBecomeQuestionMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("head");  // the field's first bytes after the length byte
+    QTest::addColumn<int>("length");
+    const QString bom = QStringLiteral("\uFEFF");
+    const QString snowman = QString::fromUtf8("\u2603");
+    const QString astral = QString::fromUcs4(U"\U0001F600");
+    const QString tail(300, QLatin1Char('a'));
+    QTest::newRow("BOM, short") << bom + QStringLiteral("\x01" "ab") << QByteArray("?\x01" "ab") << 4;
+    QTest::newRow("BOM, long, then a control character")
+        << bom + QStringLiteral("\x01") + tail << QByteArray("?\x01" "aa") << 250;
+    QTest::newRow("BOM, long") << bom + tail << QByteArray("?aaa") << 250;
+    QTest::newRow("other character, long") << snowman + tail << QByteArray("?aaa") << 250;
+    QTest::newRow("surrogate pair, long") << astral + tail << QByteArray("?aaa") << 250;
+}
+
+void TestRecords::unmappableCharactersBecomeQuestionMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, head);
+    QFETCH(int, length);
+    TRecord record(kMovementLayout);
+    record.set(QStringLiteral("Causale"), text);
+    const QByteArray field = record.bytes().mid(kMovementLayout.offset(kMovementLayout.indexOf(
+                                                    QStringLiteral("Causale"))), 251);
+    QCOMPARE(int(static_cast<unsigned char>(field.at(0))), length);
+    QCOMPARE(field.mid(1, head.size()), head);
 }
 
 void TestRecords::damagedLengthByte()

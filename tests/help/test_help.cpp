@@ -242,6 +242,7 @@ private slots:
     void infoMail();
     void splashWebSite();
     void guidePdfHoldsEveryTopic();
+    void guidePdfTextCanBeSearched();
 
 private:
     TScriptedServices* m_services = nullptr;
@@ -484,6 +485,21 @@ void TestHelp::guidePdfHoldsEveryTopic()
         const QString opening = title + squeezed(HelpParagraphs(topic.text).constFirst());
         QVERIFY2(text.contains(opening), qPrintable(topic.title));
     }
+}
+
+void TestHelp::guidePdfTextCanBeSearched()
+{
+    // The characters the file itself gives for its glyphs: a ligature glyph
+    // would be one character ("\uFB01"), and a search or a copy of "fi"
+    // would miss it in viewers that do not spell ligatures out.
+    QFile file(QStringLiteral(CONTAVIA_GUIDE_PDF));
+    QVERIFY2(file.open(QIODevice::ReadOnly), CONTAVIA_GUIDE_PDF);
+    const QString text = pdfText(file.readAll());
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0xFB00 || c.unicode() > 0xFB06,
+                 qPrintable(QString::number(c.unicode(), 16)));
+    for (const char* word : {"fiscale", "file", "ufficio", "affitto", "confluiranno"})
+        QVERIFY2(text.contains(QLatin1String(word)), word);
 }
 
 QTEST_MAIN(TestHelp)

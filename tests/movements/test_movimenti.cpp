@@ -518,9 +518,13 @@ void TestMovimenti::datePicker()
         picker.btnImportaData->click();
         return picker.result();
     };
+    m_editor->txtCausale->setFocus();
     m_editor->findChild<QToolButton*>(QStringLiteral("impDataSca"))->click();
     QCOMPARE(mode, QStringLiteral("movimenti_scadenza"));
     QCOMPARE(m_editor->txtDataSca->text(), QStringLiteral("09/01/2027"));
+    // An imported date hands on to the next input of the Enter chain.
+    QVERIFY(m_editor->txtPreavviso->hasFocus());
+    QCOMPARE(m_editor->txtPreavviso->selectedText(), QStringLiteral("0"));
 
     m_editor->txtData->setText(QStringLiteral("01/01/2020"));
     m_services->dialogHandlers << [&](QDialog& dialog) {
@@ -533,6 +537,7 @@ void TestMovimenti::datePicker()
     m_editor->findChild<QToolButton*>(QStringLiteral("impData"))->click();
     QCOMPARE(mode, QStringLiteral("movimenti_data"));
     QCOMPARE(m_editor->txtData->text(), QStringLiteral("01/01/2020"));
+    QVERIFY(m_editor->txtPreavviso->hasFocus());  // nothing imported, the focus stays
     QCOMPARE(m_services->dialogsShown, QStringList({"TfrmCalendario", "TfrmCalendario"}));
 }
 
@@ -557,14 +562,20 @@ void TestMovimenti::dateInputKeys()
     }
     QTest::keyClick(m_editor->txtData, Qt::Key_5);
     QCOMPARE(m_editor->txtData->text(), QStringLiteral("14/12/2026"));  // the key itself is not typed
+    QVERIFY(m_editor->txtCausale->hasFocus());
     QTest::keyClick(m_editor->txtData, Qt::Key_Tab);
     QTest::keyClick(m_editor->txtData, Qt::Key_Return);
-    m_editor->txtDataSca->setFocus();
-    QTest::keyClick(m_editor->txtDataSca, Qt::Key_A);
+    // A keyboard user goes on past the due date to the days of notice.
+    m_editor->txtPromemoria->setFocus();
+    QTest::keyClick(m_editor->txtPromemoria, Qt::Key_Return);
+    QVERIFY(m_editor->txtDataSca->hasFocus());
+    QTest::keyClick(m_editor->txtDataSca, Qt::Key_Return);
     QCOMPARE(modes, QStringList({"movimenti_data", "movimenti_data", "movimenti_data",
                                  "movimenti_scadenza"}));
     QCOMPARE(m_editor->txtDataSca->text(), QStringLiteral("14/12/2026"));
-    QVERIFY(m_editor->txtDataSca->hasFocus());
+    QVERIFY(m_editor->txtPreavviso->hasFocus());
+    QTest::keyClicks(m_editor->txtPreavviso, QStringLiteral("15"));
+    QCOMPARE(m_editor->txtPreavviso->text(), QStringLiteral("15"));
 }
 
 void TestMovimenti::checkerDispatch_data()

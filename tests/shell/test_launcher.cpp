@@ -1,4 +1,5 @@
 #include "causali/causali.h"
+#include "core/interface.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "scriptedservices.h"
@@ -18,6 +19,7 @@
 class TestLauncher : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -40,6 +42,11 @@ private:
     TScriptedServices* m_services = nullptr;
     TScreens* m_screens = nullptr;
 };
+
+void TestLauncher::initTestCase()
+{
+    PrepareInterface();  // as main() does
+}
 
 void TestLauncher::init()
 {
@@ -179,7 +186,10 @@ void TestLauncher::yearSelection()
         menu->txtAnnoPreventivi->clear();
     QTest::keyClick(menu->txtAnnoPreventivi, Qt::Key_Return);
     QVERIFY(menu->btnApriPreventivi->hasFocus());
-    menu->btnApriPreventivi->click();
+    auto* mark = menu->btnApriPreventivi->findChild<QWidget*>(QLatin1String(kFocusMarkName));
+    QVERIFY(mark && mark->isVisible());
+    // Enter on the focused "Apri" opens the year, as a click does.
+    QTest::keyClick(menu->btnApriPreventivi, Qt::Key_Return);
     if (accepted) {
         QVERIFY(m_services->boxes.isEmpty());
         QCOMPARE(menu->lblMemory->text(), QStringLiteral("movimenti"));

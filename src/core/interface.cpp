@@ -1,0 +1,127 @@
+#include "core/interface.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
+
+const char* const kFocusMarkName = "contaviaFocusMark";
+
+namespace {
+
+// A frame painted over the button it sits in: a child paints after its
+// parent, so the frame shows on native and style-sheet buttons alike.
+class TFocusMark : public QWidget {
+public:
+    TFocusMark()
+    {
+        setObjectName(QLatin1String(kFocusMarkName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen outer(QColor(0xF0, 0xA5, 0x00), 3);
+        painter.setPen(outer);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+        QPen inner(QColor(255, 255, 255, 170), 1);
+        painter.setPen(inner);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
+    }
+};
+
+// Follows the application's focus: while a push button has it, the button
+// is watched for Enter and for its size, and wears the mark.
+class TButtonRules : public QObject {
+public:
+    TButtonRules() : QObject(qApp)
+    {
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { follow(now); });
+        follow(QApplication::focusWidget());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_button)
+            return false;
+        if (event->type() == QEvent::Resize) {
+            if (m_mark)
+                m_mark->setGeometry(m_button->rect());
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                // One click per press: a held key does not save twice.
+                if (!key->isAutoRepeat() && m_button->isEnabled())
+                    m_button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget* now)
+    {
+        auto* button = qobject_cast<QPushButton*>(now);
+        if (button == m_button)
+            return;
+        if (m_button)
+            m_button->removeEventFilter(this);
+        if (m_mark)
+            m_mark->hide();
+        m_button = button;
+        if (!button)
+            return;
+        button->installEventFilter(this);
+        if (!m_mark)
+            m_mark = new TFocusMark;
+        m_mark->setParent(button);
+        m_mark->setGeometry(button->rect());
+        m_mark->raise();
+        m_mark->show();
+    }
+
+    QPointer<QPushButton> m_button;
+    QPointer<TFocusMark> m_mark;  // goes with the button it sits in
+};
+
+} // namespace
+
+bool LoadQtTranslations()
+{
+    static const bool loaded = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QStringLiteral("qtbase_it"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete translator;
+            return false;
+        }
+        return QCoreApplication::installTranslator(translator);
+    }();
+    return loaded;
+}
+
+void InstallButtonRules()
+{
+    static TButtonRules* rules = nullptr;
+    if (!rules)
+        rules = new TButtonRules;
+}
+
+void PrepareInterface()
+{
+    LoadQtTranslations();
+    InstallButtonRules();
+}
