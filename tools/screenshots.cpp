@@ -8,6 +8,7 @@
 #include "checks/codfisc.h"
 #include "checks/iban.h"
 #include "checks/partitaiva.h"
+#include "core/interface.h"
 #include "core/services.h"
 #include "movements/calendario.h"
 #include "movements/menumovimenti.h"
@@ -46,6 +47,7 @@ void save(QWidget* widget, const QString& name)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    PrepareInterface();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(g_out);
     SetProcessFormats();
