@@ -1,0 +1,328 @@
+#include "core/exportfile.h"
+
+#include "core/cp1252.h"
+#include "core/recordfile.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qsizetype kFlushBytes = 1 << 20;
+constexpr int kProgressEvery = 1024;
+
+const QByteArrayView kYesBytes("S\xEC", 2);  // "Sì" in Windows-1252
+const QByteArrayView kNoBytes("No", 2);
+
+// Collects the text and hands it to the device in large pieces.
+class TChunkWriter {
+public:
+    explicit TChunkWriter(QIODevice& out) : m_out(out) { m_buffer.reserve(kFlushBytes + 4096); }
+
+    void put(QByteArrayView bytes) { m_buffer.append(bytes); }
+
+    // Cell text: the three characters that would end or start markup become entities.
+    void putEscaped(QByteArrayView bytes)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c != '&' && c != '<' && c != '>')
+                continue;
+            m_buffer.append(bytes.sliced(from, i - from));
+            m_buffer.append(c == '&' ? QByteArrayView("&amp;")
+                                     : c == '<' ? QByteArrayView("&lt;") : QByteArrayView("&gt;"));
+            from = i + 1;
+        }
+        m_buffer.append(bytes.sliced(from));
+    }
+
+    bool flushIfFull() { return m_buffer.size() < kFlushBytes || flush(); }
+
+    bool flush()
+    {
+        if (m_buffer.isEmpty())
+            return true;
+        const bool ok = m_out.write(m_buffer) == m_buffer.size();
+        m_buffer.resize(0);
+        return ok;
+    }
+
+private:
+    QIODevice& m_out;
+    QByteArray m_buffer;
+};
+
+} // namespace
+
+QByteArrayView TrimBytes(QByteArrayView bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
+void TExportRows::appendCell(QByteArrayView cp1252)
+{
+    m_pool.append(TrimBytes(cp1252));
+    m_ends.push_back(quint32(m_pool.size()));
+}
+
+void TExportRows::dropPartialRow()
+{
+    if (!m_columns)
+        return;
+    const size_t keep = m_ends.size() - m_ends.size() % size_t(m_columns);
+    m_ends.resize(keep);
+    m_pool.truncate(keep ? qsizetype(m_ends.back()) : 0);
+}
+
+void TExportRows::addRow(const QStringList& texts)
+{
+    for (int column = 0; column < m_columns; ++column)
+        appendCell(column < texts.size() ? ToCp1252(texts.at(column)) : QByteArray());
+}
+
+QByteArrayView TExportRows::cell(int row, int column) const
+{
+    const size_t index = size_t(row) * size_t(m_columns) + size_t(column);
+    const quint32 begin = index ? m_ends[index - 1] : 0;
+    return QByteArrayView(m_pool.constData() + begin, qsizetype(m_ends[index] - begin));
+}
+
+QString TExportRows::text(int row, int column) const
+{
+    const QByteArrayView bytes = cell(row, column);
+    return FromCp1252(bytes.data(), int(bytes.size()));
+}
+
+QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index)
+{
+    const char* field = record + layout.offset(index);
+    const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.width(index));
+    return QByteArrayView(field + 1, length);
+}
+
+TCellSource FieldCell(const TRecordLayout& layout, const QString& field)
+{
+    const int index = layout.indexOf(field);
+    Q_ASSERT(index >= 0);
+    return [&layout, index](const char* record, QByteArray&) {
+        return FieldBytes(record, layout, index);
+    };
+}
+
+TCellSource DirectionCell(const TRecordLayout& layout)
+{
+    const int index = layout.indexOf(QStringLiteral("Entrata"));
+    Q_ASSERT(index >= 0);
+    return [&layout, index](const char* record, QByteArray&) {
+        const QByteArrayView flag = TrimBytes(FieldBytes(record, layout, index));
+        if (flag == kYesBytes)
+            return QByteArrayView("Entrata");
+        if (flag == kNoBytes)
+            return QByteArrayView("Uscita");
+        return QByteArrayView();
+    };
+}
+
+QList<TExportColumn> MovementExportColumns()
+{
+    struct TColumnDef {
+        const char* name;
+        const char* header;
+        int width;
+        const char* field;  // nullptr: the direction
+    };
+    static const TColumnDef defs[] = {
+        {"colTipo", "Tipo movimento", 150, nullptr},
+        {"colData", "Data operazione", 180, "Data"},
+        {"colCausale", "Causale", 300, "Causale"},
+        {"colPromemoria", "Promemoria", 300, "Promemoria"},
+        {"colDataSca", "Data scadenza", 180, "DataSca"},
+        {"colPreavviso", "Giorni preavviso", 150, "Preavviso"},
+        {"colTotale", "Importo in euro", 150, "Totale"},
+        {"colPagatore", "Pagatore", 250, "Pagatore"},
+        {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
+        {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
+        {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
+        {"colCategoria", "Categoria", 250, "Categoria"},
+        {"colEmail", "E-mail", 250, "Email"},
+        {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
+        {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
+        {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
+        {"colRicevuta", "CRO o Ricevuta n.", 250, "Ricevuta"},
+        {"colNote", "Note", 300, "Note"},
+        {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
+        {"colSaldato", "Saldato", 120, "Saldato"},
+    };
+    QList<TExportColumn> columns;
+    for (const TColumnDef& def : defs) {
+        TExportColumn column;
+        column.name = QString::fromLatin1(def.name);
+        column.header = QString::fromUtf8(def.header);
+        column.width = def.width;
+        column.cell = def.field ? FieldCell(kMovementLayout, QString::fromLatin1(def.field))
+                                : DirectionCell(kMovementLayout);
+        columns.append(column);
+    }
+    return columns;
+}
+
+TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,
+                              const QList<TExportColumn>& columns, const TExportRows& rows,
+                              const std::function<bool(int rows)>& progress)
+{
+    TChunkWriter w(out);
+    w.put(QByteArrayView(
+        "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+        "xmlns=\"http://www.w3.org/TR/REC-html40\">"
+        "<head>"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+        "<!--[if gte mso 9]><xml>"
+        "<x:ExcelWorkbook>"
+        "<x:ExcelWorksheets>"
+        "<x:ExcelWorksheet>"
+        "<x:Name>"));
+    w.putEscaped(ToCp1252(sheetName));
+    w.put(QByteArrayView(
+        "</x:Name>"
+        "<x:WorksheetOptions>"
+        "<x:Selected/>"
+        "<x:Panes>"
+        "<x:Pane>"
+        "<x:Number>1</x:Number>"
+        "<x:ActiveRow>3</x:ActiveRow>"
+        "</x:Pane>"
+        "</x:Panes>"
+        "<x:ProtectContents>False</x:ProtectContents>"
+        "<x:ProtectObjects>False</x:ProtectObjects>"
+        "<x:ProtectScenarios>False</x:ProtectScenarios>"
+        "</x:WorksheetOptions>"
+        "</x:ExcelWorksheet>"
+        "</x:ExcelWorksheets>"
+        "</x:ExcelWorkbook>"
+        "</xml><![endif]-->"
+        "</head>"
+        "<body>"
+        "<table x:str>"
+        "<tr>"));
+    for (const TExportColumn& column : columns) {
+        w.put(QByteArrayView("<td style=\"text-align: left; font-weight: bold;\" width="));
+        w.put(QByteArray::number(column.width));
+        w.put(QByteArrayView(">"));
+        w.putEscaped(TrimBytes(ToCp1252(column.header)));
+        w.put(QByteArrayView("</td>"));
+    }
+    w.put(QByteArrayView("</tr>"));
+
+    const int columnCount = int(columns.size());
+    Q_ASSERT(rows.rowCount() == 0 || rows.columnCount() == columnCount);
+    const int total = rows.rowCount();
+    for (int row = 0; row < total; ++row) {
+        w.put(QByteArrayView("<tr>"));
+        for (int column = 0; column < columnCount; ++column) {
+            w.put(QByteArrayView("<td style=\"text-align: left;\">"));
+            w.putEscaped(rows.cell(row, column));
+            w.put(QByteArrayView("</td>"));
+        }
+        w.put(QByteArrayView("</tr>"));
+        if (!w.flushIfFull())
+            return TWriteOutcome::Failed;
+        if (progress && (row + 1) % kProgressEvery == 0 && !progress(row + 1))
+            return TWriteOutcome::Stopped;
+    }
+    w.put(QByteArrayView("</table></body></html>"));
+    return w.flush() ? TWriteOutcome::Written : TWriteOutcome::Failed;
+}
+
+QByteArray ExportFileText(const QString& sheetName, const QList<TExportColumn>& columns,
+                          const TExportRows& rows)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    WriteExportText(buffer, sheetName, columns, rows);
+    return text;
+}
+
+TWriteOutcome ReplaceFile(const QString& path,
+                          const std::function<TWriteOutcome(QIODevice& out)>& write)
+{
+    QSaveFile file(path);
+    // Never fall back to writing over the old file in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return TWriteOutcome::Failed;
+    const TWriteOutcome outcome = write(file);
+    if (outcome != TWriteOutcome::Written) {
+        file.cancelWriting();
+        return outcome;
+    }
+    return file.commit() ? TWriteOutcome::Written : TWriteOutcome::Failed;
+}
+
+TLoadResult LoadExportRows(const QString& path, const TExportDescription& description,
+                           TExportRows& rows, const std::function<bool(int done, int total)>& progress)
+{
+    Q_ASSERT(description.layout);
+    TLoadResult result;
+    rows = TExportRows(int(description.columns.size()));
+    TRecordFile file(path, description.layout->size());
+    try {
+        file.open();
+    } catch (const EArchiveError&) {
+        result.archiveFailed = true;
+        return result;
+    }
+    const int total = file.count();
+    QByteArray scratch;
+    int seen = 0;
+    auto visit = [&](int n, const char* record) {
+        seen = n;
+        const TRowChoice choice =
+            description.filter ? description.filter(record) : TRowChoice::Row;
+        if (choice == TRowChoice::Unreadable) {
+            ++result.skipped;
+        } else if (choice == TRowChoice::Row) {
+            for (const TExportColumn& column : description.columns)
+                rows.appendCell(column.cell(record, scratch));
+        }
+        if (progress && n % kProgressEvery == 0 && !progress(n, total)) {
+            result.stopped = true;
+            return false;
+        }
+        return true;
+    };
+    try {
+        file.scan(visit);
+    } catch (const EArchiveError&) {
+        // A block could not be read whole: go on record by record, leaving
+        // out the ones that cannot be read.
+        rows.dropPartialRow();
+        std::vector<char> record(size_t(description.layout->size()));
+        for (int n = seen + 1; n <= total && !result.stopped; ++n) {
+            try {
+                file.read(n, record.data());
+            } catch (const EArchiveError&) {
+                ++result.skipped;
+                continue;
+            }
+            visit(n, record.data());
+        }
+    }
+    try {
+        file.close();
+    } catch (const EArchiveError&) {
+        // Only read from, and every record read is in: a failed read reported
+        // again at closing changes nothing.
+    }
+    if (result.stopped)
+        rows = TExportRows(int(description.columns.size()));
+    return result;
+}

@@ -1,0 +1,285 @@
+#include "core/exportfile.h"
+#include "core/layouts.h"
+#include "core/recordfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The file text as published: these pieces one after another.
+QByteArray publishedText(const QByteArray& sheet, const QByteArray& headerRow,
+                         const QByteArray& dataRows)
+{
+    const QList<QByteArray> pieces = {
+        "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+        "xmlns=\"http://www.w3.org/TR/REC-html40\">",
+        "<head>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+        "<!--[if gte mso 9]><xml>",
+        "<x:ExcelWorkbook>",
+        "<x:ExcelWorksheets>",
+        "<x:ExcelWorksheet>",
+        "<x:Name>" + sheet + "</x:Name>",
+        "<x:WorksheetOptions>",
+        "<x:Selected/>",
+        "<x:Panes>",
+        "<x:Pane>",
+        "<x:Number>1</x:Number>",
+        "<x:ActiveRow>3</x:ActiveRow>",
+        "</x:Pane>",
+        "</x:Panes>",
+        "<x:ProtectContents>False</x:ProtectContents>",
+        "<x:ProtectObjects>False</x:ProtectObjects>",
+        "<x:ProtectScenarios>False</x:ProtectScenarios>",
+        "</x:WorksheetOptions>",
+        "</x:ExcelWorksheet>",
+        "</x:ExcelWorksheets>",
+        "</x:ExcelWorkbook>",
+        "</xml><![endif]-->",
+        "</head>",
+        "<body>",
+        "<table x:str>",
+        headerRow,
+        dataRows,
+        "</table>",
+        "</body>",
+        "</html>",
+    };
+    return pieces.join();
+}
+
+QByteArray head(int width, const QByteArray& text)
+{
+    return "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(width) +
+           ">" + text + "</td>";
+}
+
+QByteArray cell(const QByteArray& text)
+{
+    return "<td style=\"text-align: left;\">" + text + "</td>";
+}
+
+QList<TExportColumn> threeColumns()
+{
+    QList<TExportColumn> columns;
+    columns.append({QStringLiteral("colCausale"), QStringLiteral("Causale"), 300, {}, {}});
+    columns.append({QStringLiteral("colPagamento"), QStringLiteral("Modalità pagamento"), 250,
+                    QStringLiteral("Pagamento"), {}});
+    columns.append({QStringLiteral("colSaldato"), QStringLiteral("Saldato"), 120, {}, {}});
+    return columns;
+}
+
+TRecord movement(const QString& causale, const QString& entrata, const QString& uscita,
+                 const QString& totale)
+{
+    TRecord r(kMovementLayout);
+    r.set(QStringLiteral("Entrata"), entrata);
+    r.set(QStringLiteral("Uscita"), uscita);
+    r.set(QStringLiteral("Data"), QStringLiteral("05/03/2024"));
+    r.set(QStringLiteral("Causale"), causale);
+    r.set(QStringLiteral("DataSca"), QStringLiteral("31/03/2024"));
+    r.set(QStringLiteral("Preavviso"), QStringLiteral("7"));
+    r.set(QStringLiteral("Importo"), totale.mid(1));
+    r.set(QStringLiteral("Totale"), totale);
+    r.set(QStringLiteral("Pagatore"), QStringLiteral("Mario Rossi"));
+    r.set(QStringLiteral("Pagamento"), QStringLiteral("Bonifico"));
+    r.set(QStringLiteral("Beneficiario"), QStringLiteral("Studio Bianchi"));
+    r.set(QStringLiteral("Saldato"), kFlagYes);
+    r.set(QStringLiteral("File01"), QStringLiteral("/non/esportato.pdf"));
+    return r;
+}
+
+void writeRecords(const QString& path, const QList<TRecord>& records)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const TRecord& r : records)
+        QCOMPARE(file.write(r.bytes()), qint64(r.bytes().size()));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The export file text, the rows taken from an archive, and the replacing
+// of the file.
+class TestExportFile : public QObject {
+    Q_OBJECT
+private slots:
+    void fileTextByteForByte_data();
+    void fileTextByteForByte();
+    void movementColumnsFromRecords();
+    void missingAndUnreachableArchives();
+    void unreadableRecordsAreSkippedAndCounted();
+    void replaceKeepsTheOldFileUnlessComplete_data();
+    void replaceKeepsTheOldFileUnlessComplete();
+};
+
+void TestExportFile::fileTextByteForByte_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QByteArray>("dataRows");
+
+    const QByteArray tr("<tr>");
+    const QByteArray end("</tr>");
+    QTest::newRow("two rows")
+        << QList<QStringList>{{" Affitto <ufficio> & spese ", "Bonifico", "S\u00EC"},
+                              {"Caff\u00E8 \u20AC 5", "   ", "No"}}
+        << tr + cell("Affitto &lt;ufficio&gt; &amp; spese") + cell("Bonifico") + cell("S\xEC") + end +
+               tr + cell("Caff\xE8 \x80 5") + cell("") + cell("No") + end;
+    QTest::newRow("no row") << QList<QStringList>{} << QByteArray();
+    QTest::newRow("text outside the code page")
+        << QList<QStringList>{{"\u4E2D", "a\u0142b", ""}}
+        << tr + cell("?") + cell("a?b") + cell("") + end;
+}
+
+void TestExportFile::fileTextByteForByte()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QByteArray, dataRows);
+    TExportRows preview(3);
+    for (const QStringList& row : rows)
+        preview.addRow(row);
+
+    const QByteArray text =
+        ExportFileText(QStringLiteral("Riepilogo annuale movimenti"), threeColumns(), preview);
+
+    // The file's header is the file header, not the preview's ("Pagamento").
+    const QByteArray headerRow = "<tr>" + head(300, "Causale") +
+                                 head(250, "Modalit\xE0 pagamento") + head(120, "Saldato") + "</tr>";
+    QCOMPARE(text, publishedText("Riepilogo annuale movimenti", headerRow, dataRows));
+}
+
+void TestExportFile::movementColumnsFromRecords()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2024.eur"));
+    TRecord damaged = movement(QStringLiteral("Flag rovinato"), QStringLiteral("Xy"),
+                               QStringLiteral("Xy"), QStringLiteral("+1,00"));
+    writeRecords(path, {movement(QStringLiteral("Quota & <socio>"), kFlagYes, kFlagNo,
+                                 QStringLiteral("+120,50")),
+                        movement(QStringLiteral("Affitto"), kFlagNo, kFlagYes,
+                                 QStringLiteral("-15,00")),
+                        damaged});
+
+    TExportDescription description;
+    description.columns = MovementExportColumns();
+    description.layout = &kMovementLayout;
+    TExportRows rows;
+    const TLoadResult result = LoadExportRows(path, description, rows);
+    QVERIFY(!result.archiveFailed);
+    QCOMPARE(result.skipped, 0);
+    QCOMPARE(rows.rowCount(), 3);
+    QCOMPARE(rows.columnCount(), 20);
+
+    const QStringList first = {"Entrata", "05/03/2024", "Quota & <socio>", "", "31/03/2024", "7",
+                               "+120,50", "Mario Rossi", "", "", "", "", "", "Bonifico",
+                               "Studio Bianchi", "", "", "", "", "S\u00EC"};
+    for (int column = 0; column < 20; ++column)
+        QCOMPARE(rows.text(0, column), first.at(column));
+    QCOMPARE(rows.text(1, 0), QStringLiteral("Uscita"));
+    QCOMPARE(rows.text(1, 6), QStringLiteral("-15,00"));
+    QCOMPARE(rows.text(1, 2), QStringLiteral("Affitto"));
+    QCOMPARE(rows.text(2, 0), QString());  // neither "Sì" nor "No"
+    QCOMPARE(rows.text(2, 2), QStringLiteral("Flag rovinato"));
+}
+
+void TestExportFile::missingAndUnreachableArchives()
+{
+    QTemporaryDir dir;
+    TExportDescription description;
+    description.columns = MovementExportColumns();
+    description.layout = &kMovementLayout;
+    TExportRows rows;
+
+    const QString missing = dir.filePath(QStringLiteral("2031.eur"));
+    TLoadResult result = LoadExportRows(missing, description, rows);
+    QVERIFY(!result.archiveFailed);
+    QCOMPARE(rows.rowCount(), 0);
+    QVERIFY(QFileInfo(missing).isFile());  // created empty, as every archive
+    QCOMPARE(QFileInfo(missing).size(), 0);
+
+    rows.addRow({"resto"});
+    result = LoadExportRows(QStringLiteral("/proc/contavia/2024.eur"), description, rows);
+    QVERIFY(result.archiveFailed);
+    QCOMPARE(rows.rowCount(), 0);
+}
+
+void TestExportFile::unreadableRecordsAreSkippedAndCounted()
+{
+    // More records than one read block holds, so that the archive losing its
+    // tail while it is read makes the second block fail part way.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2024.eur"));
+    QList<TRecord> records;
+    for (int n = 1; n <= 400; ++n)
+        records << movement(QStringLiteral("Movimento %1").arg(n), kFlagYes, kFlagNo,
+                            QStringLiteral("+1,00"));
+    writeRecords(path, records);
+
+    TExportDescription description;
+    description.columns = MovementExportColumns();
+    description.layout = &kMovementLayout;
+    const int causale = 2;
+    bool cut = false;
+    description.filter = [&](const char* record) {
+        if (!cut) {
+            cut = true;
+            QFile::resize(path, qint64(350) * kMovementLayout.size());
+        }
+        // Records the reader itself rejects are counted the same way.
+        const QByteArrayView text = FieldBytes(record, kMovementLayout,
+                                               kMovementLayout.indexOf(QStringLiteral("Causale")));
+        return text == QByteArrayView("Movimento 10") ? TRowChoice::Unreadable : TRowChoice::Row;
+    };
+    TExportRows rows;
+    const TLoadResult result = LoadExportRows(path, description, rows);
+    QVERIFY(!result.archiveFailed);
+    QCOMPARE(result.skipped, 1 + 50);
+    QCOMPARE(rows.rowCount(), 349);
+    // In file order with nothing lost or repeated around the failed block.
+    QCOMPARE(rows.text(8, causale), QStringLiteral("Movimento 9"));
+    QCOMPARE(rows.text(9, causale), QStringLiteral("Movimento 11"));
+    for (int row = 9; row < 349; ++row)
+        QCOMPARE(rows.text(row, causale), QStringLiteral("Movimento %1").arg(row + 2));
+}
+
+void TestExportFile::replaceKeepsTheOldFileUnlessComplete_data()
+{
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("written") << int(TWriteOutcome::Written);
+    QTest::newRow("failed half way") << int(TWriteOutcome::Failed);
+    QTest::newRow("stopped half way") << int(TWriteOutcome::Stopped);
+}
+
+void TestExportFile::replaceKeepsTheOldFileUnlessComplete()
+{
+    QFETCH(int, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Movimenti.xls"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("il vecchio file, completo");
+    }
+    const TWriteOutcome result = ReplaceFile(path, [&](QIODevice& out) {
+        out.write("il nuovo");
+        return TWriteOutcome(outcome);
+    });
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(readAll(path), outcome == int(TWriteOutcome::Written)
+                                ? QByteArray("il nuovo")
+                                : QByteArray("il vecchio file, completo"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Movimenti.xls"});
+}
+
+QTEST_MAIN(TestExportFile)
+#include "test_exportfile.moc"
