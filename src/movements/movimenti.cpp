@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "movements/calendario.h"
+#include "movements/expmovimenti.h"
 #include "help/guida.h"
 
 #include <QFrame>
@@ -103,7 +104,7 @@ void TfrmMovimenti::buildUi()
     separator();
     addCommand(bar, QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/esporta.svg"),
                QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
-               [this] { notAvailable(); });
+               [this] { TfrmExpMovimenti::Open(this); });
     addCommand(bar, QStringLiteral("cmdScadenze"), QStringLiteral(":/icons/scadenze.svg"),
                QStringLiteral("Visualizza il riepilogo dei pagamenti in scadenza o scaduti e non "
                               "saldati."),

@@ -658,7 +658,7 @@ void TestMovimenti::helpAndHints()
 
 void TestMovimenti::commandsOfLaterScreensSaySo()
 {
-    const QStringList names = {"cmdTrova", "cmdFile", "cmdStampa", "cmdEsporta", "cmdScadenze",
+    const QStringList names = {"cmdTrova", "cmdFile", "cmdStampa", "cmdScadenze",
                                "impCausale", "impPagatore", "impBeneficiario"};
     fillValidCard();
     for (const QString& name : names) {
