@@ -57,7 +57,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
             true, imgMovimenti, btnMovimenti);
     addArea(grid, 1, 0, QStringLiteral("Bilancio"), QStringLiteral("Contavia e Bilancio"), false,
             imgBilancio, btnBilancio);
-    addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"), false,
+    addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"), true,
             imgInsoluti, btnInsoluti);
     addArea(grid, 1, 2, QStringLiteral("Statistiche"), QStringLiteral("Grafici statistici"), true,
             imgStatistiche, btnStatistiche);
@@ -133,6 +133,8 @@ void TfrmAvvio::areaClick(const QString& name)
         emit causaliRequested();
     else if (name == QLatin1String("Statistiche"))
         emit statisticheRequested();
+    else if (name == QLatin1String("Insoluti"))
+        emit insolutiRequested();
     else
         ShowInfo(this, kNotAvailable);
 }

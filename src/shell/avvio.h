@@ -41,6 +41,8 @@ signals:
     void causaliRequested();
     // The statistics area was chosen.
     void statisticheRequested();
+    // The unpaid payments area was chosen.
+    void insolutiRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "stats/menustats.h"
+#include "unpaid/menuinsoluti.h"
 
 #include <QLocale>
 
@@ -49,6 +50,7 @@ TScreens::TScreens()
     menuMovimenti = maximised(new TfrmMenuMovimenti(movimenti));
     causali = maximised(new TfrmCausali);
     menuStats = maximised(new TfrmMenuStats);
+    menuInsoluti = maximised(new TfrmMenuInsoluti);
 
     connect(password, &TfrmPassword::accessGranted, this, [this] { ShowScreen(avvio, password); });
     connect(password, &TfrmPassword::changeRequested, this,
@@ -72,12 +74,17 @@ TScreens::TScreens()
     connect(causali, &TfrmCausali::closed, this, [this] { ShowScreen(avvio, causali); });
     connect(avvio, &TfrmAvvio::statisticheRequested, this, [this] { ShowScreen(menuStats, avvio); });
     connect(menuStats, &TfrmMenuStats::closed, this, [this] { ShowScreen(avvio, menuStats); });
+    connect(avvio, &TfrmAvvio::insolutiRequested, this,
+            [this] { ShowScreen(menuInsoluti, avvio); });
+    connect(menuInsoluti, &TfrmMenuInsoluti::closed, this,
+            [this] { ShowScreen(avvio, menuInsoluti); });
 }
 
 TScreens::~TScreens()
 {
     delete causali;
     delete menuStats;
+    delete menuInsoluti;
     delete menuMovimenti;
     delete movimenti;
     delete avvio;

@@ -14,6 +14,7 @@ class TfrmMenuMovimenti;
 class TfrmMovimenti;
 class TfrmCausali;
 class TfrmMenuStats;
+class TfrmMenuInsoluti;
 
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
@@ -35,6 +36,7 @@ public:
     TfrmMovimenti* movimenti;
     TfrmCausali* causali;
     TfrmMenuStats* menuStats;
+    TfrmMenuInsoluti* menuInsoluti;
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.

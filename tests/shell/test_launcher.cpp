@@ -232,8 +232,7 @@ void TestLauncher::causaliAreaRoundTrip()
 void TestLauncher::unavailableAreasSaySo()
 {
     login();
-    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnAnagrafica, m_screens->avvio->btnBilancio,
-                                         m_screens->avvio->imgInsoluti}) {
+    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnAnagrafica, m_screens->avvio->btnBilancio}) {
         m_services->clear();
         click(area);
         QCOMPARE(m_services->boxes.size(), 1);
