@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QToolButton>
+#include <sys/resource.h>
 
 namespace {
 
@@ -36,6 +37,25 @@ private:
     TServices* m_previous = nullptr;
 };
 
+// Processor seconds of this process so far. On a shared machine the wall
+// clock also counts the time spent waiting for a processor; this does not.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall seconds of fn, as TimeIt, with its processor seconds in cpu.
+double TimeWithCpu(const std::function<void()>& fn, double& cpu)
+{
+    const double before = cpuSeconds();
+    const double wall = TimeIt(fn);
+    cpu = cpuSeconds() - before;
+    return wall;
+}
+
 void movementExportSection(const TBenchContext& context)
 {
     TBenchServices services(context.folder);
@@ -43,10 +63,12 @@ void movementExportSection(const TBenchContext& context)
     editor.lblFile->setText(context.yearArchive());
     TfrmExpMovimenti screen(&editor);
 
-    const double preview = TimeIt([&] { screen.loadPreview(); });
+    double previewCpu = 0;
+    double fileCpu = 0;
+    const double preview = TimeWithCpu([&] { screen.loadPreview(); }, previewCpu);
     if (screen.model()->rowCount() != context.records)
         qFatal("preview of %d rows", screen.model()->rowCount());
-    const double file = TimeIt([&] { screen.cmdEsporta->click(); });
+    const double file = TimeWithCpu([&] { screen.cmdEsporta->click(); }, fileCpu);
     const qint64 bytes = QFileInfo(screen.exportPath()).size();
     if (bytes == 0)
         qFatal("no export file");
@@ -58,6 +80,8 @@ void movementExportSection(const TBenchContext& context)
     ReportRatio("preview of the year", preview, plainRead, "plain read");
     ReportRatio("export file", file, plainWrite, "plain write");
     ReportRatio("movement export (preview and file)", preview + file, plainWrite, "plain write");
+    ReportLine("%-44s %9.3f s", "processor time of the preview", previewCpu);
+    ReportLine("%-44s %9.3f s", "processor time of the export file", fileCpu);
     ReportPeak("peak memory");
 }
 
@@ -69,7 +93,8 @@ void unpaidSection(const TBenchContext& context)
     TfrmInsolutiAll screen(&menu);
 
     const double plainRead = PlainReadSeconds(context.yearArchive());
-    const double summary = TimeIt([&] { screen.loadPreview(); });
+    double summaryCpu = 0;
+    const double summary = TimeWithCpu([&] { screen.loadPreview(); }, summaryCpu);
     const double file = TimeIt([&] { screen.cmdEsporta->click(); });
     const qint64 bytes = QFileInfo(screen.exportPath()).size();
     const double plainWrite = PlainWriteSeconds(context.folder, bytes);
@@ -77,6 +102,7 @@ void unpaidSection(const TBenchContext& context)
     ReportLine("%-44s %9d", "unpaid movements listed", screen.model()->rowCount());
     ReportRatio("plain read of the year archive", plainRead, plainRead, "plain read");
     ReportRatio("unpaid summary, income and expense", summary, plainRead, "plain read");
+    ReportLine("%-44s %9.3f s", "processor time of the summary", summaryCpu);
     ReportRatio("its export file", file, plainWrite, "plain write");
     ReportPeak("peak memory");
 }

@@ -5,11 +5,14 @@
 
 #include <QBuffer>
 #include <QSaveFile>
+#include <cstring>
+#include <limits>
 
 namespace {
 
 constexpr qsizetype kFlushBytes = 1 << 20;
 constexpr int kProgressEvery = 1024;
+constexpr int kEstimateAfter = 1000;
 
 const QByteArrayView kYesBytes("S\xEC", 2);  // "Sì" in Windows-1252
 const QByteArrayView kNoBytes("No", 2);
@@ -17,9 +20,20 @@ const QByteArrayView kNoBytes("No", 2);
 // Collects the text and hands it to the device in large pieces.
 class TChunkWriter {
 public:
-    explicit TChunkWriter(QIODevice& out) : m_out(out) { m_buffer.reserve(kFlushBytes + 4096); }
+    explicit TChunkWriter(QIODevice& out) : m_out(out), m_buffer(size_t(kFlushBytes)) {}
 
-    void put(QByteArrayView bytes) { m_buffer.append(bytes); }
+    void put(QByteArrayView bytes)
+    {
+        if (m_used + size_t(bytes.size()) > m_buffer.size()) {
+            m_ok = flush() && m_ok;
+            if (size_t(bytes.size()) > m_buffer.size()) {
+                m_ok = m_out.write(bytes.data(), bytes.size()) == bytes.size() && m_ok;
+                return;
+            }
+        }
+        std::memcpy(m_buffer.data() + m_used, bytes.data(), size_t(bytes.size()));
+        m_used += size_t(bytes.size());
+    }
 
     // Cell text: the three characters that would end or start markup become entities.
     void putEscaped(QByteArrayView bytes)
@@ -29,28 +43,31 @@ public:
             const char c = bytes[i];
             if (c != '&' && c != '<' && c != '>')
                 continue;
-            m_buffer.append(bytes.sliced(from, i - from));
-            m_buffer.append(c == '&' ? QByteArrayView("&amp;")
-                                     : c == '<' ? QByteArrayView("&lt;") : QByteArrayView("&gt;"));
+            put(bytes.sliced(from, i - from));
+            put(c == '&' ? QByteArrayView("&amp;")
+                         : c == '<' ? QByteArrayView("&lt;") : QByteArrayView("&gt;"));
             from = i + 1;
         }
-        m_buffer.append(bytes.sliced(from));
+        put(bytes.sliced(from));
     }
 
-    bool flushIfFull() { return m_buffer.size() < kFlushBytes || flush(); }
+    // False once any write failed.
+    bool ok() const { return m_ok; }
 
     bool flush()
     {
-        if (m_buffer.isEmpty())
-            return true;
-        const bool ok = m_out.write(m_buffer) == m_buffer.size();
-        m_buffer.resize(0);
-        return ok;
+        if (m_used == 0)
+            return m_ok;
+        m_ok = m_out.write(m_buffer.data(), qint64(m_used)) == qint64(m_used) && m_ok;
+        m_used = 0;
+        return m_ok;
     }
 
 private:
     QIODevice& m_out;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
+    bool m_ok = true;
 };
 
 } // namespace
@@ -66,9 +83,17 @@ QByteArrayView TrimBytes(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
+void TExportRows::reserve(int rows, qsizetype bytes)
+{
+    m_ends.reserve(size_t(rows) * size_t(m_columns));
+    m_pool.reserve(size_t(bytes));
+}
+
 void TExportRows::appendCell(QByteArrayView cp1252)
 {
-    m_pool.append(TrimBytes(cp1252));
+    const QByteArrayView text = TrimBytes(cp1252);
+    m_pool.insert(m_pool.end(), text.begin(), text.end());
+    Q_ASSERT(m_pool.size() <= std::numeric_limits<quint32>::max());
     m_ends.push_back(quint32(m_pool.size()));
 }
 
@@ -78,7 +103,7 @@ void TExportRows::dropPartialRow()
         return;
     const size_t keep = m_ends.size() - m_ends.size() % size_t(m_columns);
     m_ends.resize(keep);
-    m_pool.truncate(keep ? qsizetype(m_ends.back()) : 0);
+    m_pool.resize(keep ? size_t(m_ends.back()) : 0);
 }
 
 void TExportRows::addRow(const QStringList& texts)
@@ -91,7 +116,7 @@ QByteArrayView TExportRows::cell(int row, int column) const
 {
     const size_t index = size_t(row) * size_t(m_columns) + size_t(column);
     const quint32 begin = index ? m_ends[index - 1] : 0;
-    return QByteArrayView(m_pool.constData() + begin, qsizetype(m_ends[index] - begin));
+    return QByteArrayView(m_pool.data() + begin, qsizetype(m_ends[index] - begin));
 }
 
 QString TExportRows::text(int row, int column) const
@@ -232,7 +257,7 @@ TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,
             w.put(QByteArrayView("</td>"));
         }
         w.put(QByteArrayView("</tr>"));
-        if (!w.flushIfFull())
+        if (!w.ok())
             return TWriteOutcome::Failed;
         if (progress && (row + 1) % kProgressEvery == 0 && !progress(row + 1))
             return TWriteOutcome::Stopped;
@@ -285,6 +310,12 @@ TLoadResult LoadExportRows(const QString& path, const TExportDescription& descri
     int seen = 0;
     auto visit = [&](int n, const char* record) {
         seen = n;
+        if (n == kEstimateAfter && total > n) {
+            // Room for the rest as the first rows suggest, with a margin.
+            const qsizetype perRecord = rows.byteCount() / n + 1;
+            rows.reserve(description.filter ? rows.rowCount() * (total / n + 1) : total,
+                         perRecord * total * 9 / 8);
+        }
         const TRowChoice choice =
             description.filter ? description.filter(record) : TRowChoice::Row;
         if (choice == TRowChoice::Unreadable) {

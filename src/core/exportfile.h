@@ -61,7 +61,9 @@ public:
 
     int columnCount() const { return m_columns; }
     int rowCount() const { return m_columns ? int(m_ends.size() / size_t(m_columns)) : 0; }
-    qsizetype byteCount() const { return m_pool.size(); }
+    qsizetype byteCount() const { return qsizetype(m_pool.size()); }
+    // Room for that many rows and bytes of text, so that filling does not copy.
+    void reserve(int rows, qsizetype bytes);
 
     // Cells go in row by row; a row is complete after columnCount() cells.
     void appendCell(QByteArrayView cp1252);
@@ -74,7 +76,7 @@ public:
 
 private:
     int m_columns;
-    QByteArray m_pool;
+    std::vector<char> m_pool;
     std::vector<quint32> m_ends;  // end of each cell in m_pool
 };
 
