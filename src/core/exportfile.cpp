@@ -1,6 +1,7 @@
 #include "core/exportfile.h"
 
 #include "core/cp1252.h"
+#include "core/filelock.h"
 #include "core/recordfile.h"
 
 #include <QBuffer>
@@ -334,8 +335,16 @@ TLoadResult LoadExportRows(const QString& path, const TExportDescription& descri
         file.scan(visit);
     } catch (const EArchiveError&) {
         // A block could not be read whole: go on record by record, leaving
-        // out the ones that cannot be read.
+        // out the ones that cannot be read. A shared lock held meanwhile
+        // keeps those reads from waiting on another copy's save; when even
+        // that cannot be had, the archive cannot be reached.
         rows.dropPartialRow();
+        const TFileLock held(path, TLockKind::Shared, TFileLock::OpenExisting);
+        if (!held.isLocked()) {
+            result.archiveFailed = true;
+            rows = TExportRows(int(description.columns.size()));
+            return result;
+        }
         std::vector<char> record(size_t(description.layout->size()));
         for (int n = seen + 1; n <= total && !result.stopped; ++n) {
             try {

@@ -1,8 +1,11 @@
 #include "core/exportfile.h"
+#include "core/filelock.h"
 #include "core/layouts.h"
 #include "core/recordfile.h"
+#include "lockfixture.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +121,7 @@ private slots:
     void movementColumnsFromRecords();
     void missingAndUnreachableArchives();
     void unreadableRecordsAreSkippedAndCounted();
+    void archiveHeldByAnotherCopyIsNotReached();
     void replaceKeepsTheOldFileUnlessComplete_data();
     void replaceKeepsTheOldFileUnlessComplete();
 };
@@ -249,6 +253,34 @@ void TestExportFile::unreadableRecordsAreSkippedAndCounted()
     QCOMPARE(rows.text(9, causale), QStringLiteral("Movimento 11"));
     for (int row = 9; row < 349; ++row)
         QCOMPARE(rows.text(row, causale), QStringLiteral("Movimento %1").arg(row + 2));
+}
+
+void TestExportFile::archiveHeldByAnotherCopyIsNotReached()
+{
+    // Two read blocks' worth of records, while another copy keeps the
+    // archive locked for writing past the wait.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2024.eur"));
+    QList<TRecord> records;
+    for (int n = 1; n <= 400; ++n)
+        records << movement(QStringLiteral("Movimento %1").arg(n), kFlagYes, kFlagNo,
+                            QStringLiteral("+1,00"));
+    writeRecords(path, records);
+    const auto holder = HoldLock(path, "exclusive");
+    QVERIFY(holder);
+    const auto wait = TFileLock::waitLimit();
+    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
+    const auto restore = qScopeGuard([&] { TFileLock::setWaitLimit(wait); });
+
+    TExportDescription description;
+    description.columns = MovementExportColumns();
+    description.layout = &kMovementLayout;
+    TExportRows rows;
+    const TLoadResult result = LoadExportRows(path, description, rows);
+    // Not 400 unreadable records: the archive as a whole is out of reach.
+    QVERIFY(result.archiveFailed);
+    QCOMPARE(result.skipped, 0);
+    QCOMPARE(rows.rowCount(), 0);
 }
 
 void TestExportFile::replaceKeepsTheOldFileUnlessComplete_data()
