@@ -5,6 +5,7 @@
 #include "core/recordfile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 #include <limits>
@@ -280,6 +281,14 @@ QByteArray ExportFileText(const QString& sheetName, const QList<TExportColumn>& 
 TWriteOutcome ReplaceFile(const QString& path,
                           const std::function<TWriteOutcome(QIODevice& out)>& write)
 {
+    // Another copy replacing the same file at the same moment waits for this
+    // one; a missing file has nothing to guard yet.
+    TFileLock lock;
+    if (QFileInfo::exists(path)) {
+        lock = TFileLock(path, TLockKind::Exclusive, TFileLock::OpenExisting);
+        if (!lock.isLocked())
+            return TWriteOutcome::Failed;
+    }
     QSaveFile file(path);
     // Never fall back to writing over the old file in place.
     file.setDirectWriteFallback(false);

@@ -122,6 +122,7 @@ private slots:
     void missingAndUnreachableArchives();
     void unreadableRecordsAreSkippedAndCounted();
     void archiveHeldByAnotherCopyIsNotReached();
+    void replaceWaitsForAnotherCopyReplacingTheFile();
     void replaceKeepsTheOldFileUnlessComplete_data();
     void replaceKeepsTheOldFileUnlessComplete();
 };
@@ -281,6 +282,36 @@ void TestExportFile::archiveHeldByAnotherCopyIsNotReached()
     QVERIFY(result.archiveFailed);
     QCOMPARE(result.skipped, 0);
     QCOMPARE(rows.rowCount(), 0);
+}
+
+void TestExportFile::replaceWaitsForAnotherCopyReplacingTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Movimenti.xls"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old export");
+    }
+    const auto wait = TFileLock::waitLimit();
+    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
+    const auto restore = qScopeGuard([&] { TFileLock::setWaitLimit(wait); });
+    auto write = [](QIODevice& out) {
+        out.write("new export");
+        return TWriteOutcome::Written;
+    };
+    {
+        const auto holder = HoldLock(path, "exclusive");
+        QVERIFY(holder);
+        QCOMPARE(ReplaceFile(path, write), TWriteOutcome::Failed);
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old export"));
+    }
+    QCOMPARE(ReplaceFile(path, write), TWriteOutcome::Written);
+    QFile replaced(path);
+    QVERIFY(replaced.open(QIODevice::ReadOnly));
+    QCOMPARE(replaced.readAll(), QByteArray("new export"));
 }
 
 void TestExportFile::replaceKeepsTheOldFileUnlessComplete_data()
