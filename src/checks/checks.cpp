@@ -193,9 +193,10 @@ QString ChangeAlpha(const QString& text)
 int CalculateDigits(const QString& text)
 {
     QString iban = text.toUpper();
-    const qsizetype word = iban.indexOf(QLatin1String("IBAN"));
-    if (word >= 0)
-        iban.remove(word, 4);
+    // "IBAN" written before the code is a label; the same letters inside the
+    // account part are part of the code.
+    if (iban.startsWith(QLatin1String("IBAN")))
+        iban.remove(0, 4);
     iban = iban.mid(4) + iban.left(4);
     const QString digits = ChangeAlpha(iban);
 
@@ -254,6 +255,12 @@ int Vc(const QString& text)
     const int check = sum % 10 == 0 ? 0 : 10 - sum % 10;
     if (DigitValue(digits.back()) != check)
         return 0;
+    // MasterCard also issues numbers from 2221 to 2720.
+    if (digits.size() >= 4) {
+        const int head = digits.left(4).toInt();
+        if (head >= 2221 && head <= 2720)
+            return 3;
+    }
     return DigitValue(digits.front()) - 2;
 }
 

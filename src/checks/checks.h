@@ -38,7 +38,7 @@ bool CheckCF(const QString& text);
 QString ChangeAlpha(const QString& text);
 
 // The ISO 7064 MOD 97-10 remainder of the IBAN built from text (upper-cased,
-// first "IBAN" removed, first four characters moved to the end, letters
+// a leading "IBAN" removed, first four characters moved to the end, letters
 // turned to numbers). 0 when the result holds anything but digits.
 int CalculateDigits(const QString& text);
 
@@ -49,8 +49,9 @@ bool CheckIBAN(const QString& text);
 // --- Payment cards -------------------------------------------------------
 
 // Card kind code: 0 when the digits among the first 20 characters of text
-// fail the Luhn check (or there are none), otherwise the first digit minus 2
-// (1 for 3, 2 for 4, 3 for 5, 4 for 6; other first digits give -2..7).
+// fail the Luhn check (or there are none), 3 (MasterCard) for numbers
+// starting from 2221 to 2720, otherwise the first digit minus 2 (1 for 3,
+// 2 for 4, 3 for 5, 4 for 6; other first digits give -2..7).
 int Vc(const QString& text);
 
 // Network that issued a card of kind code code whose trimmed number is

@@ -277,8 +277,13 @@ void TestCheckDialogs::verdicts_data()
            "Il circuito di emissione della carta non è riconosciuto."
         << true;
     QTest::newRow("card single 0") << carta << "0" << warning << kCardWrong << true;
-    QTest::newRow("card first digit 2") << carta << "2223003122003222" << warning << kCardWrong
-                                        << true;
+    QTest::newRow("card MasterCard 2-series")
+        << carta << "2223003122003222" << info
+        << CardValid("2223003122003222", "MasterCard") << true;
+    QTest::newRow("card first digits 2721") << carta << "2721000000000004" << warning
+                                            << kCardWrong << true;
+    QTest::newRow("iban holding IBAN in its account")
+        << iban << "IT73X0542811101IBAN00123456" << info << kIbanValid << true;
     QTest::newRow("card digits after the 20th")
         << carta << "4123456789012345678799" << info
         << CardValid("4123456789012345678799", "Visa") << true;

@@ -267,6 +267,8 @@ void TestChecks::ibanValid_data()
     QTest::newRow("DE registry example") << "DE89370400440532013000";
     QTest::newRow("GB registry example") << "GB29NWBK60161331926819";
     QTest::newRow("IS registry example") << "IS140159260076545510730339";
+    // The letters IBAN inside the account part belong to the code.
+    QTest::newRow("IBAN in the account part") << "IT73X0542811101IBAN00123456";
 }
 
 void TestChecks::ibanValid()
@@ -361,8 +363,7 @@ void TestChecks::vcPublishedCards_data()
     QTest::newRow("Diners Club 36") << "36227206271667" << 1 << "Diner's Club / Carte Blanche";
     QTest::newRow("JCB") << "3530111333300000" << 1 << "JCB";
     QTest::newRow("JCB b") << "3566002020360505" << 1 << "JCB";
-    // Passes the Luhn check, but a first digit 2 is no network here.
-    QTest::newRow("MasterCard 2-series") << "2223003122003222" << 0 << "";
+    QTest::newRow("MasterCard 2-series") << "2223003122003222" << 3 << "MasterCard";
 }
 
 void TestChecks::vcPublishedCards()
@@ -387,6 +388,13 @@ void TestChecks::vcRules_data()
     QTest::newRow("single 5") << "5" << 0;
     QTest::newRow("zeros") << "00000000" << -2;
     QTest::newRow("first digit 7") << "7000000000000005" << 5;
+    // MasterCard's 2-series runs from 2221 to 2720; the rest of the 2s is no network.
+    QTest::newRow("2220") << "2220000000000000" << 0;
+    QTest::newRow("2221") << "2221000000000009" << 3;
+    QTest::newRow("2720") << "2720999999999996" << 3;
+    QTest::newRow("2721") << "2721000000000004" << 0;
+    QTest::newRow("2221 failing Luhn") << "2221000000000008" << 0;
+    QTest::newRow("three digits 22x") << "224" << 0;
     QTest::newRow("blanks and hyphens skipped") << " 4111-1111-1111-1111" << 2;
     // Only the first 20 characters count.
     QTest::newRow("20 digits") << "41234567890123456787" << 2;
