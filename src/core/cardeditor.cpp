@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -114,6 +115,8 @@ void TCardEditor::recordToControls(const TRecord& record)
             edit->setCursorPosition(0);
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
             plain->setPlainText(text);
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->setEditText(text);  // a drop-down edit takes the stored text as it is
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
         } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -134,6 +137,8 @@ void TCardEditor::controlsToRecord(TRecord& record) const
             record.set(i, edit->text());
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
             record.set(i, plain->toPlainText());
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            record.set(i, combo->currentText());
         else if (auto* label = qobject_cast<QLabel*>(control))
             record.set(i, label->text());
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
