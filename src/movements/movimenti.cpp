@@ -5,6 +5,7 @@
 #include "core/paymentcard.h"
 #include "core/services.h"
 #include "core/textutils.h"
+#include "movements/allegacartella.h"
 #include "movements/calendario.h"
 #include "movements/expmovimenti.h"
 #include "help/guida.h"
@@ -83,7 +84,8 @@ void TfrmMovimenti::buildUi()
                QStringLiteral("Trova una scheda in archivio."), [this] { notAvailable(); });
     separator();
     addCommand(bar, QStringLiteral("cmdFile"), QStringLiteral(":/icons/allega.svg"),
-               QStringLiteral("Allega file alla scheda corrente."), [this] { notAvailable(); });
+               QStringLiteral("Allega file alla scheda corrente."),
+               [this] { TfrmAllegaCartella::Open(this, QStringLiteral("movimenti")); });
     separator();
     addCommand(bar, QStringLiteral("cmdStampa"), QStringLiteral(":/icons/stampa.svg"),
                QStringLiteral("Stampa la scheda corrente."), [this] { notAvailable(); });

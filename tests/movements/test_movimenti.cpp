@@ -82,6 +82,7 @@ private slots:
     void checkerDispatch_data();
     void checkerDispatch();
     void email();
+    void attachments();
     void helpAndHints();
     void commandsOfLaterScreensSaySo();
     void unwritableFolder();
@@ -630,6 +631,38 @@ void TestMovimenti::email()
     QCOMPARE(m_services->opened, QStringList{QStringLiteral("mailto:mario.rossi@posta.it")});
 }
 
+void TestMovimenti::attachments()
+{
+    m_editor->lblFile02->setText(QStringLiteral(" /doc/fattura.pdf "));
+    m_editor->lblDesc02->setText(QStringLiteral("fattura"));
+    QStringList seen;
+    m_services->fileAnswers << QStringLiteral("/doc/ricevuta 1.pdf");
+    m_services->dialogHandlers << [&](QDialog& d) {
+        seen << d.findChild<QLabel*>(QStringLiteral("lblMemory"))->text()
+             << d.findChild<QLineEdit*>(QStringLiteral("txtFile02"))->text()
+             << d.findChild<QLineEdit*>(QStringLiteral("txtDesc02"))->text();
+        d.findChild<QPushButton*>(QStringLiteral("btnSfoglia01"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("btnApplica"))->click();
+        return d.result();
+    };
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdFile"))->click();
+    QCOMPARE(m_services->dialogsShown, QStringList{"TfrmAllegaCartella"});
+    QCOMPARE(seen, QStringList({"movimenti", "/doc/fattura.pdf", "fattura"}));
+    QCOMPARE(m_editor->lblFile01->text(), QStringLiteral("/doc/ricevuta 1.pdf"));
+    QCOMPARE(m_editor->lblFile02->text(), QStringLiteral("/doc/fattura.pdf"));
+    QVERIFY(!QFile::exists(archive()));  // stored only with the card
+
+    fillValidCard();
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
+    TRecordFile file(archive(), 3414);
+    file.open();
+    TRecord r(kMovementLayout);
+    file.read(1, r);
+    QCOMPARE(r.get(QStringLiteral("File01")), QStringLiteral("/doc/ricevuta 1.pdf"));
+    QCOMPARE(r.get(QStringLiteral("Desc02")), QStringLiteral("fattura"));
+    QVERIFY(m_editor->findChildren<QDialog*>().isEmpty());
+}
+
 void TestMovimenti::helpAndHints()
 {
     QString title;
@@ -658,7 +691,7 @@ void TestMovimenti::helpAndHints()
 
 void TestMovimenti::commandsOfLaterScreensSaySo()
 {
-    const QStringList names = {"cmdTrova", "cmdFile", "cmdStampa", "cmdScadenze",
+    const QStringList names = {"cmdTrova", "cmdStampa", "cmdScadenze",
                                "impCausale", "impPagatore", "impBeneficiario"};
     fillValidCard();
     for (const QString& name : names) {
