@@ -49,7 +49,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     grid->setHorizontalSpacing(40);
     grid->setVerticalSpacing(24);
     addArea(grid, 0, 0, QStringLiteral("Anagrafica"),
-            QStringLiteral("Anagrafica Pagatori e Beneficiari"), false, imgAnagrafica,
+            QStringLiteral("Anagrafica Pagatori e Beneficiari"), true, imgAnagrafica,
             btnAnagrafica);
     addArea(grid, 0, 1, QStringLiteral("Causali"), QStringLiteral("Archivio causali"), true,
             imgCausali, btnCausali);
@@ -131,6 +131,8 @@ void TfrmAvvio::areaClick(const QString& name)
         emit movimentiRequested();
     else if (name == QLatin1String("Causali"))
         emit causaliRequested();
+    else if (name == QLatin1String("Anagrafica"))
+        emit anagraficaRequested();
     else if (name == QLatin1String("Statistiche"))
         emit statisticheRequested();
     else if (name == QLatin1String("Insoluti"))

@@ -39,6 +39,8 @@ signals:
     void movimentiRequested();
     // The causali area was chosen.
     void causaliRequested();
+    // The registry area was chosen.
+    void anagraficaRequested();
     // The statistics area was chosen.
     void statisticheRequested();
     // The unpaid payments area was chosen.

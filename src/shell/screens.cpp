@@ -1,9 +1,13 @@
 #include "shell/screens.h"
 
 #include "causali/causali.h"
+#include "movements/allegacartella.h"
+#include "movements/cartella.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
+#include "core/dialogs.h"
 #include "core/services.h"
+#include "registry/anagrafica.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
@@ -17,6 +21,12 @@ void SetProcessFormats()
     QLocale italian(QLocale::Italian, QLocale::Italy);
     italian.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(italian);
+}
+
+void RegisterSharedDialogs()
+{
+    RegisterDialog(kAttachmentsDialog, &TfrmAllegaCartella::Open);
+    RegisterDialog(kCardFolderDialog, &TfrmCartella::Open);
 }
 
 void ShowScreen(QWidget* target, QWidget* source)
@@ -43,11 +53,13 @@ T* maximised(T* screen)
 TScreens::TScreens()
 {
     SetProcessFormats();
+    RegisterSharedDialogs();
     password = new TfrmPassword;
     avvio = maximised(new TfrmAvvio);
     cambiaPassword = new TfrmCambiaPassword;
     movimenti = maximised(new TfrmMovimenti);
     menuMovimenti = maximised(new TfrmMenuMovimenti(movimenti));
+    anagrafica = maximised(new TfrmAnagrafica);
     causali = maximised(new TfrmCausali);
     menuStats = maximised(new TfrmMenuStats);
     menuInsoluti = maximised(new TfrmMenuInsoluti);
@@ -70,6 +82,9 @@ TScreens::TScreens()
             ShowScreen(avvio, menuMovimenti);
     });
     connect(movimenti, &TfrmMovimenti::closed, this, [this] { ShowScreen(avvio, movimenti); });
+    connect(avvio, &TfrmAvvio::anagraficaRequested, this,
+            [this] { ShowScreen(anagrafica, avvio); });
+    connect(anagrafica, &TfrmAnagrafica::closed, this, [this] { ShowScreen(avvio, anagrafica); });
     connect(avvio, &TfrmAvvio::causaliRequested, this, [this] { ShowScreen(causali, avvio); });
     connect(causali, &TfrmCausali::closed, this, [this] { ShowScreen(avvio, causali); });
     connect(avvio, &TfrmAvvio::statisticheRequested, this, [this] { ShowScreen(menuStats, avvio); });
@@ -82,9 +97,10 @@ TScreens::TScreens()
 
 TScreens::~TScreens()
 {
-    delete causali;
-    delete menuStats;
     delete menuInsoluti;
+    delete menuStats;
+    delete causali;
+    delete anagrafica;
     delete menuMovimenti;
     delete movimenti;
     delete avvio;

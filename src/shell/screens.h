@@ -12,6 +12,7 @@ class TfrmCambiaPassword;
 class TfrmPassword;
 class TfrmMenuMovimenti;
 class TfrmMovimenti;
+class TfrmAnagrafica;
 class TfrmCausali;
 class TfrmMenuStats;
 class TfrmMenuInsoluti;
@@ -34,6 +35,7 @@ public:
     TfrmCambiaPassword* cambiaPassword;
     TfrmMenuMovimenti* menuMovimenti;
     TfrmMovimenti* movimenti;
+    TfrmAnagrafica* anagrafica;
     TfrmCausali* causali;
     TfrmMenuStats* menuStats;
     TfrmMenuInsoluti* menuInsoluti;
@@ -41,3 +43,6 @@ public:
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.
 void SetProcessFormats();
+
+// Registers the dialogs one area opens on behalf of another (core/dialogs.h).
+void RegisterSharedDialogs();

@@ -2,6 +2,7 @@
 #include "core/interface.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
+#include "registry/anagrafica.h"
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
@@ -26,6 +27,7 @@ private slots:
     void startsOnPasswordWithNoDialogInstances();
     void passwordLeadsToLauncherAndChangeScreenReturns();
     void movementsAreaRoundTrip();
+    void registryAreaRoundTrip();
     void statisticsAreaRoundTrip();
     void yearSelection_data();
     void yearSelection();
@@ -144,6 +146,38 @@ void TestLauncher::movementsAreaRoundTrip()
     QVERIFY(m_services->boxes.isEmpty());
 }
 
+void TestLauncher::registryAreaRoundTrip()
+{
+    login();
+    TfrmAnagrafica* editor = m_screens->anagrafica;
+    click(m_screens->avvio->imgAnagrafica);
+    QCOMPARE(visibleScreens(), QList<QWidget*>{editor});
+    QVERIFY(editor->isMaximized());
+    QCOMPARE(editor->windowTitle(),
+             QStringLiteral(" Contavia Entrate e Uscite - Anagrafica Pagatori e Beneficiari"));
+
+    // Each time it is shown it starts with a new card.
+    editor->txtCognome->setText(QStringLiteral("non salvata"));
+    editor->lblPosizione->setText(QStringLiteral("2"));
+    editor->findChild<QToolButton*>(QStringLiteral("cmdEsci"))->click();
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
+    m_screens->avvio->btnAnagrafica->click();
+    QCOMPARE(visibleScreens(), QList<QWidget*>{editor});
+    QCOMPARE(editor->txtCognome->text(), QString());
+    QCOMPARE(editor->lblPosizione->text(), QString());
+    QCOMPARE(editor->txtScadenza->text(), QStringLiteral("14/12/2026"));
+
+    // The shell registered the attachment dialog the editor asks for by name.
+    m_services->dialogHandlers << [](QDialog& d) { return d.result(); };
+    editor->findChild<QToolButton*>(QStringLiteral("cmdFile"))->click();
+    QCOMPARE(m_services->dialogsShown, QStringList{"TfrmAllegaCartella"});
+
+    editor->close();
+    QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
+    QVERIFY(m_services->boxes.isEmpty());
+    QVERIFY(!QFile::exists(m_services->folder + QStringLiteral("Anagrafica.pro")));
+}
+
 void TestLauncher::statisticsAreaRoundTrip()
 {
     login();
@@ -232,14 +266,14 @@ void TestLauncher::causaliAreaRoundTrip()
 void TestLauncher::unavailableAreasSaySo()
 {
     login();
-    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnAnagrafica, m_screens->avvio->btnBilancio}) {
+    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnBilancio}) {
         m_services->clear();
         click(area);
         QCOMPARE(m_services->boxes.size(), 1);
         QCOMPARE(m_services->lastBox().text, kNotAvailable);
         QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
     }
-    QVERIFY(m_screens->avvio->btnAnagrafica->text().contains(QStringLiteral("non ancora disponibile")));
+    QVERIFY(m_screens->avvio->btnBilancio->text().contains(QStringLiteral("non ancora disponibile")));
 }
 
 void TestLauncher::cornerCommands()
