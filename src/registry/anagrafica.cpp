@@ -1,7 +1,7 @@
 #include "registry/anagrafica.h"
 
 #include "checks/carta.h"
-#include "checks/codfisc.h"
+#include "checks/fieldcheck.h"
 #include "checks/iban.h"
 #include "checks/partitaiva.h"
 #include "core/dialogs.h"
@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 static void InitRegistryResources()
@@ -408,6 +407,13 @@ void TfrmAnagrafica::buildUi()
 
     root->addWidget(status()->label());
 
+    for (const QString& field : kRegistryLayout.names()) {
+        QWidget* widget = findChild<QWidget*>(QStringLiteral("txt") + field);
+        if (!widget)
+            widget = findChild<QLabel*>(QStringLiteral("lbl") + field);
+        m_fields.append({field, widget});
+    }
+
     SetEnterChain({txtCognome,    txtNome,        txtCodFisc,  txtSesso,         txtDataNasc,
                    txtComuneNasc, txtProvNasc,    txtIva,      txtIndirizzo,     txtCap,
                    txtComuneRes,  txtProvRes,     txtStato,    txtFamiliari,     txtRecapito,
@@ -420,21 +426,16 @@ void TfrmAnagrafica::buildUi()
                    txtCognome});
 }
 
-QList<QLineEdit*> TfrmAnagrafica::edits() const
-{
-    return findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt")));
-}
-
 TRegistryTexts TfrmAnagrafica::cardTexts() const
 {
     TRegistryTexts texts;
-    for (const QString& field : kRegistryLayout.names()) {
-        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("txt") + field))
-            texts.insert(field, edit->text());
-        else if (auto* combo = findChild<QComboBox*>(QStringLiteral("txt") + field))
-            texts.insert(field, combo->currentText());
-        else if (auto* label = findChild<QLabel*>(QStringLiteral("lbl") + field))
-            texts.insert(field, label->text());
+    for (const TFieldControl& control : m_fields) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control.widget))
+            texts.insert(control.field, edit->text());
+        else if (auto* combo = qobject_cast<QComboBox*>(control.widget))
+            texts.insert(control.field, combo->currentText());
+        else if (auto* label = qobject_cast<QLabel*>(control.widget))
+            texts.insert(control.field, label->text());
     }
     return texts;
 }
@@ -446,8 +447,10 @@ QString TfrmAnagrafica::archivePath() const
 
 void TfrmAnagrafica::setDefaults()
 {
-    for (QLineEdit* edit : edits())
-        edit->clear();
+    for (const TFieldControl& control : m_fields) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control.widget))
+            edit->clear();
+    }
     txtDecorrenza->setText(TodayText());
     txtScadenza->setText(TodayText());
     txtPreavviso->setText(QStringLiteral("0"));
@@ -481,8 +484,10 @@ bool TfrmAnagrafica::checkCard()
         return true;
     refusal->plain ? ShowPlain(this, refusal->message) : ShowWarning(this, refusal->message);
     if (!refusal->focusField.isEmpty()) {
-        if (auto* field = findChild<QWidget*>(QStringLiteral("txt") + refusal->focusField))
-            field->setFocus(Qt::OtherFocusReason);
+        for (const TFieldControl& control : m_fields) {
+            if (control.field == refusal->focusField)
+                control.widget->setFocus(Qt::OtherFocusReason);
+        }
     }
     return false;
 }
@@ -521,12 +526,7 @@ void TfrmAnagrafica::cmdGuidaClick()
 
 void TfrmAnagrafica::btnCodFiscClick()
 {
-    // A fiscal code of digits only is a company's VAT number.
-    const QString code = TrimText(txtCodFisc->text());
-    if (!code.isEmpty() && IsStrANumber(code))
-        TfrmPartitaIva::Check(this, code);
-    else
-        TfrmCodFisc::Check(this, code);
+    CheckFiscalCodeField(this, txtCodFisc->text());
 }
 
 void TfrmAnagrafica::btnIvaClick()

@@ -90,5 +90,10 @@ protected:
 
 private:
     void buildUi();
-    QList<QLineEdit*> edits() const;
+
+    struct TFieldControl {
+        QString field;
+        QWidget* widget;
+    };
+    QList<TFieldControl> m_fields;  // every record field's control, in record order
 };
