@@ -10,7 +10,10 @@
 #include "core/textutils.h"
 #include "help/guida.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -182,6 +185,7 @@ void TfrmAnagrafica::buildUi()
         return combo;
     };
 
+
     // Left section: rows of captioned inputs, captions above.
     auto* left = new QVBoxLayout(leftBox);
     left->setContentsMargins(12, 8, 12, 8);
@@ -247,6 +251,8 @@ void TfrmAnagrafica::buildUi()
     put(QStringLiteral("Comune di residenza:"),
         addInput(txtComuneRes, QStringLiteral("ComuneRes"), 50), 3);
     txtProvRes = province(QStringLiteral("ProvRes"));
+    txtProvNasc->installEventFilter(this);
+    txtProvRes->installEventFilter(this);
     put(QStringLiteral("Prov."), WrapHighlight(txtProvRes, QStringLiteral("ProvRes")), 0);
 
     newRow();
@@ -438,6 +444,20 @@ TRegistryTexts TfrmAnagrafica::cardTexts() const
             texts.insert(control.field, label->text());
     }
     return texts;
+}
+
+bool TfrmAnagrafica::eventFilter(QObject* watched, QEvent* event)
+{
+    // A combo hands its keys to its line edit past the shared key rules:
+    // trim a pasted code here, before the length limit cuts it.
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    if (combo && (combo == txtProvNasc || combo == txtProvRes) &&
+        event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        combo->lineEdit()->insert(TrimText(QGuiApplication::clipboard()->text()).toUpper());
+        return true;
+    }
+    return TCardEditor::eventFilter(watched, event);
 }
 
 QString TfrmAnagrafica::archivePath() const

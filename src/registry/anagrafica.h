@@ -87,6 +87,7 @@ protected:
     QWidget* firstField() const override;
     bool checkCard() override;
     void prepareSave() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();

@@ -579,6 +579,12 @@ void TestAnagrafica::keyboardAndPaste()
              QStringLiteral("IT60X0542811101000000123456"));
     QCOMPARE(paste(m_editor->txtProvRes->lineEdit(), QStringLiteral("rm")), QStringLiteral("RM"));
     QCOMPARE(paste(m_editor->txtSesso, QStringLiteral("femmina")), QStringLiteral("F"));
+    // Ctrl+V into a province trims before the two-character limit.
+    m_editor->txtProvRes->setFocus();
+    m_editor->txtProvRes->clearEditText();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" mi\n"));
+    QTest::keyClick(m_editor->txtProvRes, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_editor->txtProvRes->currentText(), QStringLiteral("MI"));
 }
 
 void TestAnagrafica::checkerDispatch_data()
