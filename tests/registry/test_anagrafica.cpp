@@ -548,7 +548,7 @@ void TestAnagrafica::keyboardAndPaste()
     QTest::keyClick(m_editor->txtIva, Qt::Key_Tab);
     QVERIFY(m_editor->txtIva->hasFocus());  // Tab is ignored in a digits-only input
     typeInto(m_editor->txtRata, QStringLiteral("x,5"));
-    QCOMPARE(m_editor->txtRata->text(), QStringLiteral("0,00,5"));  // the letter is swallowed
+    QCOMPARE(m_editor->txtRata->text(), QStringLiteral(",5"));  // the letter is swallowed, the zero gives way
     typeInto(m_editor->txtCodFisc, QStringLiteral("rssmra80a01h501uXYZ"));
     QCOMPARE(m_editor->txtCodFisc->text(), QStringLiteral("RSSMRA80A01H501U"));
     typeInto(m_editor->txtProvNasc, QStringLiteral("m"));
