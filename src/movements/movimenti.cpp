@@ -8,6 +8,9 @@
 #include "movements/allegacartella.h"
 #include "movements/calendario.h"
 #include "movements/expmovimenti.h"
+#include "movements/sospesi.h"
+#include "movements/stampamovimento.h"
+#include "movements/trovamovimenti.h"
 #include "help/guida.h"
 
 #include <QFrame>
@@ -81,14 +84,14 @@ void TfrmMovimenti::buildUi()
     addCommand(bar, QStringLiteral("cmdSalva"), QStringLiteral(":/icons/salva.svg"),
                QStringLiteral("Salva la scheda corrente in archivio."), &TCardEditor::cmdSalvaClick);
     addCommand(bar, QStringLiteral("cmdTrova"), QStringLiteral(":/icons/trova.svg"),
-               QStringLiteral("Trova una scheda in archivio."), [this] { notAvailable(); });
+               QStringLiteral("Trova una scheda in archivio."), [this] { cmdTrovaClick(); });
     separator();
     addCommand(bar, QStringLiteral("cmdFile"), QStringLiteral(":/icons/allega.svg"),
                QStringLiteral("Allega file alla scheda corrente."),
                [this] { TfrmAllegaCartella::Open(this, QStringLiteral("movimenti")); });
     separator();
     addCommand(bar, QStringLiteral("cmdStampa"), QStringLiteral(":/icons/stampa.svg"),
-               QStringLiteral("Stampa la scheda corrente."), [this] { notAvailable(); });
+               QStringLiteral("Stampa la scheda corrente."), [this] { cmdStampaClick(); });
     separator();
     addCommand(bar, QStringLiteral("cmdPrimo"), QStringLiteral(":/icons/primo.svg"),
                QStringLiteral("Visualizza la prima scheda in archivio."),
@@ -110,7 +113,7 @@ void TfrmMovimenti::buildUi()
     addCommand(bar, QStringLiteral("cmdScadenze"), QStringLiteral(":/icons/scadenze.svg"),
                QStringLiteral("Visualizza il riepilogo dei pagamenti in scadenza o scaduti e non "
                               "saldati."),
-               [this] { notAvailable(); });
+               [this] { cmdScadenzeClick(); });
     separator();
     addCommand(bar, QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
                QStringLiteral("Visualizza la pagina della guida sensibile al contesto."),
@@ -462,6 +465,28 @@ void TfrmMovimenti::cmdGuidaClick()
 void TfrmMovimenti::notAvailable()
 {
     ShowInfo(this, kNotAvailable);
+}
+
+void TfrmMovimenti::cmdTrovaClick()
+{
+    auto* search = new TfrmTrovaMovimenti(this);
+    search->lblMemory->setText(QStringLiteral("movimenti"));
+    ExecModal(*search);
+    delete search;
+}
+
+void TfrmMovimenti::cmdStampaClick()
+{
+    auto* print = new TfrmStampaMovimento(this);
+    ExecModal(*print);
+    delete print;
+}
+
+void TfrmMovimenti::cmdScadenzeClick()
+{
+    auto* summary = new TfrmSospesi(this);
+    ExecModal(*summary);
+    delete summary;
 }
 
 void TfrmMovimenti::openDatePicker(const QString& mode)

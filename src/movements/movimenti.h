@@ -54,6 +54,9 @@ public:
 
 public slots:
     void cmdGuidaClick();
+    void cmdTrovaClick();
+    void cmdStampaClick();
+    void cmdScadenzeClick();
     void impDataClick();
     void impDataScaClick();
     void chkCodFiscClick();

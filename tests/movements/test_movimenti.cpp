@@ -691,8 +691,7 @@ void TestMovimenti::helpAndHints()
 
 void TestMovimenti::commandsOfLaterScreensSaySo()
 {
-    const QStringList names = {"cmdTrova", "cmdStampa", "cmdScadenze",
-                               "impCausale", "impPagatore", "impBeneficiario"};
+    const QStringList names = {"impCausale", "impPagatore", "impBeneficiario"};
     fillValidCard();
     for (const QString& name : names) {
         m_services->clear();

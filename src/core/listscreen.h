@@ -1,0 +1,185 @@
+#pragma once
+
+// The widget pieces of the list screens (movement search, due payments,
+// registry search and picker, instalments due, causale list and picker,
+// daybook register). A screen is a dialog that declares its data and adds a
+// few handlers:
+//
+//   1. a TListKind (screen name for the last find key, whether it forgets
+//      the key on show, sorted or archive order, font size, row width);
+//   2. a TListSource (listlines.h): the fields to test, a pick that keeps,
+//      leaves or reports a record as unreadable, and the line layouts;
+//   3. a TListPanel for the find row, the list, the notes under it, the count
+//      label and the print and close buttons; a search screen puts a
+//      TCriteriaPanel before it in a stack and switches on "Cerca".
+//
+// On show the screen calls panel->reset() and, for a summary, load(path,
+// source); a search calls load() from its "Cerca". load() keeps what is on
+// screen when the archive cannot be used and returns false, so the screen
+// shows its own message. btnStampa calls print(title, closingLines). A double
+// click emits chosen(record) with the record number kept with the line (0
+// when no line is selected): the screen reads that one record and copies it
+// where its mode says.
+
+#include "core/listlines.h"
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QSize>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+struct TListKind {
+    QString name;                  // the screen's class name; keys its last find key
+    bool forgetKeyOnShow = true;
+    bool sorted = true;            // false: archive order
+    int pointSize = 12;
+    int rowWidth = 1400;           // pixels a row takes at least (the list scrolls sideways)
+    bool countLabel = false;       // lblTrovate under the list
+    QString printText = QStringLiteral("Stampa");
+    QString closeName = QStringLiteral("btnChiudi");
+    QString closeText = QStringLiteral("Chiudi");
+};
+
+// The lines of a list with their record numbers; one row per line.
+class TListModel : public QAbstractListModel {
+public:
+    enum { RecordRole = Qt::UserRole + 1 };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(TListLines lines, bool sorted);
+    void clear();
+    void setRowSize(QSize size);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const QString& lineAt(int row) const { return m_lines.at(row).text; }
+    int recordAt(int row) const { return m_lines.at(row).record; }
+    int longestLine() const { return m_longest; }
+
+private:
+    TListLines m_lines;
+    QSize m_rowSize;
+    int m_longest = 0;
+};
+
+// The result part of a list screen.
+class TListPanel : public QWidget {
+    Q_OBJECT
+public:
+    TListPanel(const TListKind& kind, QWidget* parent);
+
+    QLabel* lblRigo01;
+    QLabel* lblRigo02;
+    QLineEdit* txtTrova;
+    QPushButton* btnTrova;
+    QListView* lstRecords;
+    QLabel* lblRigo03;
+    QLabel* lblIlleggibili;       // how many records could not be read; hidden when none
+    QLabel* lblTrovate = nullptr; // when the kind has a count label
+    QPushButton* btnStampa;
+    QPushButton* btnChiudi;       // named and captioned as the kind says
+
+    TListModel* model() const { return m_model; }
+    const TListKind& kind() const { return m_kind; }
+
+    // What a screen does when shown: forgets the last find key when its kind
+    // says so, empties txtTrova and selects the first row, if any.
+    void reset();
+    // Fills the list from the archive. false when the archive cannot be
+    // used; the list and labels then stay as they were.
+    bool load(const QString& path, const TListSource& source);
+    void setLines(TListFill fill);
+    void clear();
+
+    int rowCount() const;
+    int selectedRow() const;     // -1 when none
+    int selectedRecord() const;  // 0 when none
+    void selectRow(int row);
+
+    // Prints the list (and the closing lines after it) as a list report.
+    bool print(const QString& title, const QStringList& closing = {});
+
+    // Room for a screen's own widgets between the list and the buttons.
+    void addBelowList(QWidget* widget);
+
+public slots:
+    void btnTrovaClick();
+
+signals:
+    // A double click on the list: the selected line's record, 0 when none.
+    void chosen(int record);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateRowSize();
+
+    TListKind m_kind;
+    TListModel* m_model;
+    QVBoxLayout* m_below;
+};
+
+// The criteria part of a search screen (panAvvio): captioned edits, each
+// tied to a record field, with their focus frames and a circular Enter
+// chain, the "Cerca" and "Chiudi" buttons and the waiting note.
+struct TCriterionDef {
+    QString edit;     // object name, "txt" + frame name
+    QString caption;
+    QString field;    // record field
+};
+
+class TCriteriaPanel : public QWidget {
+    Q_OBJECT
+public:
+    // columns: how many columns the edits are laid out in.
+    TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QWidget* parent);
+
+    QLabel* lblRigo04;
+    QLabel* lblRigo05;
+    QLabel* lblRigo06;
+    QPushButton* btnCerca;
+    QLabel* lblAttendere;
+    QPushButton* btnAnnulla;
+
+    QLineEdit* edit(int i) const { return m_edits.at(i); }
+    QLineEdit* firstEdit() const { return m_edits.first(); }
+    TCriteria criteria() const;
+
+private:
+    QList<TCriterionDef> m_defs;
+    QList<QLineEdit*> m_edits;
+};
+
+// A search over the criteria: the criteria's fields are tested first and
+// only the found records have their line built.
+TListSource CriteriaSource(const TRecordLayout& layout, const TCriteria& criteria,
+                           const TLineLayout& line);
+
+// The window of a list screen: a dialog without border icons, centred on
+// the screen when shown. Screens put their loading in FormShow and what
+// they do on closing in FormClose.
+class TListDialog : public QDialog {
+    Q_OBJECT
+public:
+    TListDialog(QWidget* parent, const QString& caption);
+
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// A label in crimson (the double-click hint), a waiting note and the like.
+QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, const QString& color);

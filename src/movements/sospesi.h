@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/listscreen.h"
+
+#include <QDate>
+
+class TfrmMovimenti;
+
+// A movement is listed from the first day of its notice period on (also
+// after its due date) while it is not settled.
+bool IsDue(const QDate& dueDate, int noticeDays, const QString& saldato, const QDate& today);
+// The pick of the due payments summary over DataSca, Preavviso and Saldato:
+// a settled movement is left out whatever its dates say; a due date or a
+// notice that cannot be read makes the record unreadable.
+TPick DuePick(const QStringList& values, const QDate& today);
+TListSource DueSource(const QDate& today);
+
+// The due and overdue payments not yet settled, in the year archive of the
+// movement editor; a double click loads the chosen movement into the editor.
+class TfrmSospesi : public TListDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSospesi(TfrmMovimenti* editor);
+
+    static TListKind Kind();
+
+    TListPanel* panLista;
+
+    void FormShow() override;
+    void FormClose() override;
+
+public slots:
+    void btnStampaClick();
+    void lstRecordsDblClick(int record);
+
+private:
+    TfrmMovimenti* m_editor;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/listscreen.h"
+
+class QLineEdit;
+class QStackedLayout;
+class TfrmMovimenti;
+
+// The line of a movement in the search result and in the due payments.
+const TLineLayout& MovementRow();
+
+// The movement search: up to ten criteria over the year archive of the
+// movement editor, the found movements one line each, and a double click
+// that loads the chosen one into the editor.
+class TfrmTrovaMovimenti : public TListDialog {
+    Q_OBJECT
+public:
+    explicit TfrmTrovaMovimenti(TfrmMovimenti* editor);
+
+    static TListKind Kind();
+
+    TCriteriaPanel* panAvvio;
+    TListPanel* panContainer;
+    QLineEdit* txtData;
+    QLineEdit* txtDataSca;
+    QLineEdit* txtCausale;
+    QLineEdit* txtPromemoria;
+    QLineEdit* txtPagatore;
+    QLineEdit* txtCategoria;
+    QLineEdit* txtBeneficiario;
+    QLineEdit* txtRicevuta;
+    QLineEdit* txtTariffa;
+    QLineEdit* txtNote;
+    QLabel* lblMemory;
+
+    void FormShow() override;
+    void FormClose() override;
+
+public slots:
+    void btnCercaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick(int record);
+
+private:
+    TfrmMovimenti* m_editor;
+    QStackedLayout* m_panels;
+};

@@ -1,0 +1,318 @@
+#include "core/listlines.h"
+#include "core/recordfile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestListLines : public QObject {
+    Q_OBJECT
+private slots:
+    void lineBuilding_data();
+    void lineBuilding();
+    void sortOrder_data();
+    void sortOrder();
+    void sortKeepsArchiveOrderOfEqualLines();
+    void findCyclesThroughMatches();
+    void findEdges_data();
+    void findEdges();
+    void criteria_data();
+    void criteria();
+    void fillSkipsUnreadableAndKeepsRecordNumbers();
+    void fillDecodesFieldsSharedByTestAndLine();
+    void fillCreatesMissingArchiveAndFailsOnFolder();
+};
+
+namespace {
+
+// A small layout in the shape of the list rows: a padded field, literals,
+// two fields joined and padded as one, and an unpadded field at the end.
+const TLineLayout& sampleLine()
+{
+    static const TLineLayout line{
+        TLinePiece::field(QStringLiteral("A"), 6),
+        TLinePiece::literal(QStringLiteral(" | ")),
+        TLinePiece::joined({QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral(" "), 9),
+        TLinePiece::literal(QStringLiteral("  Importo: ")),
+        TLinePiece::field(QStringLiteral("D")),
+    };
+    return line;
+}
+
+} // namespace
+
+void TestListLines::lineBuilding_data()
+{
+    QTest::addColumn<QStringList>("values");  // A, B, C, D
+    QTest::addColumn<QString>("line");
+    QTest::newRow("padded") << QStringList{"Luce", "Rossi", "Ada", "+5,00"}
+                            << QStringLiteral("Luce   | Rossi Ada  Importo: +5,00");
+    QTest::newRow("cut") << QStringList{"Affitto ufficio", "Bianchi", "Giovanni", "-700,00"}
+                         << QStringLiteral("Affitt | Bianchi G  Importo: -700,00");
+    QTest::newRow("accents count as one character")
+        << QStringList{"Società", "Né", "Più", "+1,00"}
+        << QStringLiteral("Societ | Né Più     Importo: +1,00");
+    QTest::newRow("trimmed before padding")
+        << QStringList{"  ab ", " x", "y  ", "  +2,00  "}
+        << QStringLiteral("ab     | x y        Importo: +2,00");
+    QTest::newRow("empty fields are all blanks")
+        << QStringList{"", "", "", ""} << QStringLiteral("       |            Importo: ");
+    QTest::newRow("exact width") << QStringList{"123456", "1234", "6789", "0"}
+                                 << QStringLiteral("123456 | 1234 6789  Importo: 0");
+}
+
+void TestListLines::lineBuilding()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, line);
+    QCOMPARE(sampleLine().fieldNames(), (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(sampleLine().build(values), line);
+}
+
+void TestListLines::sortOrder_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("letters ignore case") << QStringList{"beta", "Alfa", "alfa2"}
+                                         << QStringList{"Alfa", "alfa2", "beta"};
+    // Capitals compare as lower case, so "[" and "_" come before them; other
+    // characters keep their codes, so accented letters follow z.
+    QTest::newRow("other characters by code") << QStringList{"Zeta", "_x", "èlite", "zz", "[a", "A"}
+                                              << QStringList{"[a", "_x", "A", "Zeta", "zz", "èlite"};
+    QTest::newRow("shorter prefix first") << QStringList{"Affitto b", "affitto", "Affitto"}
+                                          << QStringList{"affitto", "Affitto", "Affitto b"};
+}
+
+void TestListLines::sortOrder()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, sorted);
+    TListLines list;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        list.append({lines.at(i), int(i) + 1});
+    SortLines(list);
+    QStringList texts;
+    for (const TListLine& line : list)
+        texts << line.text;
+    QCOMPARE(texts, sorted);
+}
+
+void TestListLines::sortKeepsArchiveOrderOfEqualLines()
+{
+    TListLines list{{"b", 1}, {"SAME", 2}, {"a", 3}, {"same", 4}, {"Same", 5}};
+    SortLines(list);
+    QList<int> records;
+    for (const TListLine& line : list)
+        records << line.record;
+    QCOMPARE(records, (QList<int>{3, 1, 2, 4, 5}));
+}
+
+void TestListLines::findCyclesThroughMatches()
+{
+    const QStringList lines{"Luce", "Affitto gennaio", "Gas", "saldo AFFITTO", "Acqua"};
+    auto at = [&](int i) -> const QString& { return lines.at(i); };
+    QString lastKey;
+    int selected = -1;
+    QList<int> visited;
+    for (int press = 0; press < 3; ++press) {
+        const TFindOutcome outcome = FindInList(int(lines.size()), at, selected,
+                                                QStringLiteral("Affitto"), lastKey);
+        QCOMPARE(outcome.kind, TFindOutcome::TKind::Found);
+        selected = outcome.selected;
+        visited << selected;
+    }
+    QCOMPARE(visited, (QList<int>{1, 3, 1}));
+    QCOMPARE(lastKey, QStringLiteral("affitto"));
+
+    // A new key starts again from the first line, which is tested first.
+    const TFindOutcome restart = FindInList(int(lines.size()), at, 3, QStringLiteral("lu"), lastKey);
+    QCOMPARE(restart.selected, 0);
+}
+
+void TestListLines::findEdges_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("lastKey");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("after");
+    const int empty = int(TFindOutcome::TKind::EmptyList);
+    const int found = int(TFindOutcome::TKind::Found);
+    const int none = int(TFindOutcome::TKind::NotFound);
+    const QStringList three{"uno", "due", "tre"};
+    QTest::newRow("empty list") << QStringList{} << -1 << "x" << "" << empty << -1;
+    QTest::newRow("found nowhere keeps the selection") << three << 2 << "zz" << "" << none << 2;
+    QTest::newRow("found nowhere selects the first line when none was")
+        << three << -1 << "zz" << "" << none << 0;
+    QTest::newRow("empty key matches nothing") << three << 1 << "" << "x" << none << 1;
+    QTest::newRow("key is not trimmed") << QStringList{"due", "tre e mezzo"} << -1 << "tre " << ""
+                                        << found << 1;
+    QTest::newRow("same key, only the selected line matches, stays on it")
+        << three << 1 << "du" << "du" << found << 1;
+    QTest::newRow("same key wraps from the last line") << three << 2 << "u" << "u" << found << 0;
+    QTest::newRow("upper case key finds lower case line") << three << -1 << "TRE" << "" << found
+                                                          << 2;
+}
+
+void TestListLines::findEdges()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, selected);
+    QFETCH(QString, key);
+    QFETCH(QString, lastKey);
+    QFETCH(int, kind);
+    QFETCH(int, after);
+    const QString before = lastKey;
+    const TFindOutcome outcome = FindInList(
+        int(lines.size()), [&](int i) -> const QString& { return lines.at(i); }, selected, key,
+        lastKey);
+    QCOMPARE(int(outcome.kind), kind);
+    QCOMPARE(outcome.selected, after);
+    // The key becomes the last key, except when the list was empty.
+    QCOMPARE(lastKey, lines.isEmpty() ? before : key.toLower());
+}
+
+void TestListLines::criteria_data()
+{
+    QTest::addColumn<QStringList>("typed");    // criteria on fields F1 and F2
+    QTest::addColumn<QStringList>("values");   // F1 and F2 of a record
+    QTest::addColumn<int>("active");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("leading blank matches De Rossi")
+        << QStringList{" rossi", ""} << QStringList{"De Rossi", ""} << 1 << true;
+    QTest::newRow("leading blank does not match Rossi")
+        << QStringList{" rossi", ""} << QStringList{"Rossi", ""} << 1 << false;
+    QTest::newRow("trailing blank needs a blank after")
+        << QStringList{"rossi ", ""} << QStringList{"De Rossi", ""} << 1 << false;
+    QTest::newRow("blanks only play no part")
+        << QStringList{"   ", "affitto"} << QStringList{"Luce", "Saldo AFFITTO marzo"} << 1 << true;
+    QTest::newRow("blanks only with affitto not found")
+        << QStringList{"   ", "affitto"} << QStringList{"Affitto", "Luce"} << 1 << false;
+    QTest::newRow("every active criterion must match")
+        << QStringList{"Affitto", "Rossi"} << QStringList{"Affitto ufficio", "Bianchi"} << 2 << false;
+    QTest::newRow("both match in any case")
+        << QStringList{"AFFITTO", "rossi"} << QStringList{"affitto ufficio", "Mario ROSSI"} << 2 << true;
+    QTest::newRow("no active criterion finds everything")
+        << QStringList{"", "\t "} << QStringList{"x", "y"} << 0 << true;
+    QTest::newRow("date text") << QStringList{"03/2024", ""} << QStringList{"15/03/2024", ""} << 1
+                               << true;
+}
+
+void TestListLines::criteria()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, values);
+    QFETCH(int, active);
+    QFETCH(bool, matches);
+    TCriteria criteria;
+    criteria.add(QStringLiteral("F1"), typed.at(0));
+    criteria.add(QStringLiteral("F2"), typed.at(1));
+    QCOMPARE(criteria.activeCount(), active);
+    QStringList activeValues;
+    for (const QString& field : criteria.fields())
+        activeValues << values.at(field == QLatin1String("F1") ? 0 : 1);
+    QCOMPARE(criteria.matches(activeValues), matches);
+}
+
+namespace {
+
+TRecord causaleRecord(const QString& causale, const QString& importo)
+{
+    TRecord r(kCausaleLayout);
+    r.set(QStringLiteral("Causale"), causale);
+    r.set(QStringLiteral("Importo"), importo);
+    r.set(QStringLiteral("Totale"), QStringLiteral("+") + importo);
+    r.set(QStringLiteral("Pagatore"), QStringLiteral("Pag ") + causale);
+    return r;
+}
+
+void writeRecords(const QString& path, const QList<TRecord>& records)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const TRecord& r : records)
+        file.write(r.bytes());
+}
+
+} // namespace
+
+// A record the screen cannot read is counted and skipped, and every record
+// after it is still listed, each line with its own record number.
+void TestListLines::fillSkipsUnreadableAndKeepsRecordNumbers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Causali.pro"));
+    writeRecords(path, {causaleRecord("Luce", "1,00"), causaleRecord("", "2,00"),
+                        causaleRecord("Gas", "x"), causaleRecord("Acqua", "4,00"),
+                        causaleRecord("Gas", "x"), causaleRecord("Telefono", "6,00")});
+    TListSource source;
+    source.layout = &kCausaleLayout;
+    source.testFields = {QStringLiteral("Causale"), QStringLiteral("Importo")};
+    source.pick = [](const QStringList& v) {
+        if (v.at(0).isEmpty())
+            return TPick::leave();
+        if (v.at(1) == QLatin1String("x"))
+            return TPick::unreadable();
+        return TPick::take(v.at(0) == QLatin1String("Acqua") ? 1 : 0);
+    };
+    source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"), 8),
+                                TLinePiece::field(QStringLiteral("Totale"))},
+                    TLineLayout{TLinePiece::literal(QStringLiteral("* ")),
+                                TLinePiece::field(QStringLiteral("Pagatore"))}};
+    const TListFill fill = FillList(path, source);
+    QCOMPARE(fill.unreadable, 2);
+    QCOMPARE(fill.lines.size(), 3);
+    QCOMPARE(fill.lines.at(0).text, QStringLiteral("Luce    +1,00"));
+    QCOMPARE(fill.lines.at(0).record, 1);
+    QCOMPARE(fill.lines.at(1).text, QStringLiteral("* Pag Acqua"));
+    QCOMPARE(fill.lines.at(1).record, 4);
+    QCOMPARE(fill.lines.at(2).text, QStringLiteral("Telefono+6,00"));
+    QCOMPARE(fill.lines.at(2).record, 6);
+}
+
+void TestListLines::fillDecodesFieldsSharedByTestAndLine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Causali.pro"));
+    writeRecords(path, {causaleRecord("Affitto", "1,00"), causaleRecord("Luce", "2,00"),
+                        causaleRecord("saldo affitto", "3,00")});
+    TCriteria criteria;
+    criteria.add(QStringLiteral("Causale"), QStringLiteral("AFFITTO"));
+    TListSource source;
+    source.layout = &kCausaleLayout;
+    source.testFields = criteria.fields();
+    source.pick = [&](const QStringList& v) {
+        return criteria.matches(v) ? TPick::take() : TPick::leave();
+    };
+    source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"), 14),
+                                TLinePiece::field(QStringLiteral("Importo"))}};
+    const TListFill fill = FillList(path, source);
+    QCOMPARE(fill.lines.size(), 2);
+    QCOMPARE(fill.lines.at(0).text, QStringLiteral("Affitto       1,00"));
+    QCOMPARE(fill.lines.at(1).text, QStringLiteral("saldo affitto 3,00"));
+    QCOMPARE(fill.lines.at(1).record, 3);
+    QCOMPARE(ReadOneRecord(path, kCausaleLayout, 2).get(QStringLiteral("Causale")),
+             QStringLiteral("Luce"));
+}
+
+void TestListLines::fillCreatesMissingArchiveAndFailsOnFolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2024.eur"));
+    TListSource source;
+    source.layout = &kMovementLayout;
+    source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"))}};
+    const TListFill fill = FillList(path, source);
+    QVERIFY(fill.lines.isEmpty());
+    QCOMPARE(fill.unreadable, 0);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("2025.eur")));
+    QVERIFY_THROWS_EXCEPTION(EArchiveError, FillList(dir.filePath(QStringLiteral("2025.eur")), source));
+    QVERIFY_THROWS_EXCEPTION(EArchiveError,
+                             ReadOneRecord(path, kMovementLayout, 1));
+}
+
+QTEST_MAIN(TestListLines)
+#include "test_listlines.moc"

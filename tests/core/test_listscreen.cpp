@@ -1,0 +1,150 @@
+#include "core/listscreen.h"
+#include "pdftext.h"
+#include "scriptedservices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestListScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void archiveOrderPrintsClosingLinesAfterTheRows();
+    void lastKeyKeptOrForgottenAsTheScreenSays();
+    void failedLoadKeepsWhatIsOnScreen();
+    void rowsAreMonospacedAndScrollSideways();
+};
+
+namespace {
+
+TListKind kindNamed(const QString& name, bool sorted, bool forget)
+{
+    TListKind kind;
+    kind.name = name;
+    kind.sorted = sorted;
+    kind.forgetKeyOnShow = forget;
+    kind.printText = QStringLiteral("Stampa contavia");
+    kind.closeName = QStringLiteral("btnEsci");
+    kind.closeText = QStringLiteral("Esci");
+    return kind;
+}
+
+TListFill fillOf(const QStringList& lines)
+{
+    TListFill fill;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        fill.lines.append({lines.at(i), int(i) + 1});
+    return fill;
+}
+
+} // namespace
+
+// A register in archive order: rows as they came, then the closing lines,
+// then the footer once.
+void TestListScreen::archiveOrderPrintsClosingLinesAfterTheRows()
+{
+    TScriptedServices services;
+    services.printAnswer = true;
+    services.printFile = services.folder + QStringLiteral("registro%1.pdf");
+    services.clock = QDateTime(QDate(2024, 5, 6), QTime(8, 0));
+    TListPanel panel(kindNamed(QStringLiteral("register"), false, false), nullptr);
+    QCOMPARE(panel.btnStampa->text(), QStringLiteral("Stampa contavia"));
+    QCOMPARE(panel.findChild<QPushButton*>(QStringLiteral("btnEsci"))->text(), QStringLiteral("Esci"));
+    QVERIFY(!panel.lblTrovate);
+
+    panel.setLines(fillOf({"USCITA   zeta", "ENTRATA  alfa", "ENTRATA  Beta"}));
+    QCOMPARE(panel.model()->lineAt(0), QStringLiteral("USCITA   zeta"));
+    QCOMPARE(panel.model()->recordAt(2), 3);
+    QVERIFY(panel.print(QStringLiteral("CONTAVIA E BILANCIO"),
+                        {QStringLiteral("- - - -"), QStringLiteral("TOTALE ENTRATE :  1,00 €")}));
+    const QList<TPdfPage> pages = ReadPdf(services.printedFiles.value(0));
+    QCOMPARE(pages.size(), 1);
+    // The PDF's text comes back with runs of blanks as one.
+    const QString text = pages.first().text.simplified();
+    int from = 0;
+    for (const QString& piece : {"CONTAVIA E BILANCIO", "USCITA   zeta", "ENTRATA  alfa",
+                                 "ENTRATA  Beta", "- - - -", "TOTALE ENTRATE :  1,00 €",
+                                 "Stampa eseguita in data 06/05/2024"}) {
+        const int at = int(text.indexOf(piece.simplified(), from));
+        QVERIFY2(at >= 0, qPrintable(piece));
+        from = at + 1;
+    }
+}
+
+void TestListScreen::lastKeyKeptOrForgottenAsTheScreenSays()
+{
+    TScriptedServices services;
+    for (const bool forget : {true, false}) {
+        const QString name = forget ? QStringLiteral("forgets") : QStringLiteral("keeps");
+        TListPanel first(kindNamed(name, true, forget), nullptr);
+        first.setLines(fillOf({"Affitto a", "Luce", "affitto b"}));
+        first.reset();
+        QCOMPARE(first.selectedRow(), 0);
+        first.txtTrova->setText(QStringLiteral("affitto"));
+        first.btnTrova->click();
+        QCOMPARE(first.selectedRow(), 0);
+        QCOMPARE(LastFindKey(name), QStringLiteral("affitto"));
+
+        // Another use of the same screen.
+        TListPanel second(kindNamed(name, true, forget), nullptr);
+        second.setLines(fillOf({"Affitto a", "Luce", "affitto b"}));
+        second.reset();
+        QCOMPARE(second.txtTrova->text(), QString());
+        second.txtTrova->setText(QStringLiteral("affitto"));
+        second.btnTrova->click();
+        // A kept key goes on from the selected line; a forgotten one starts at the top.
+        QCOMPARE(second.selectedRow(), forget ? 0 : 1);
+    }
+    QVERIFY(services.boxes.isEmpty());
+}
+
+void TestListScreen::failedLoadKeepsWhatIsOnScreen()
+{
+    QTemporaryDir dir;
+    TListKind kind = kindNamed(QStringLiteral("summary"), true, true);
+    kind.countLabel = true;
+    TListPanel panel(kind, nullptr);
+    TListFill fill = fillOf({"uno", "due"});
+    fill.unreadable = 3;
+    panel.setLines(fill);
+    QCOMPARE(panel.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 2 schede."));
+    QCOMPARE(panel.lblIlleggibili->text(),
+             QStringLiteral("Attenzione: 3 schede dell'archivio non sono leggibili e non "
+                            "compaiono nell'elenco."));
+    QVERIFY(!panel.lblIlleggibili->isHidden());
+
+    TListSource source;
+    source.layout = &kMovementLayout;
+    source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"))}};
+    QVERIFY(!panel.load(dir.path(), source));
+    QCOMPARE(panel.rowCount(), 2);
+    QCOMPARE(panel.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 2 schede."));
+    QVERIFY(!panel.lblIlleggibili->isHidden());
+
+    QVERIFY(panel.load(dir.filePath(QStringLiteral("2024.eur")), source));
+    QCOMPARE(panel.rowCount(), 0);
+    QVERIFY(panel.lblIlleggibili->isHidden());
+    QCOMPARE(panel.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
+}
+
+void TestListScreen::rowsAreMonospacedAndScrollSideways()
+{
+    TListKind kind = kindNamed(QStringLiteral("wide"), true, true);
+    kind.rowWidth = 1600;
+    TListPanel panel(kind, nullptr);
+    panel.resize(800, 400);
+    panel.setLines(fillOf({"corta", QString(300, u'x')}));
+    QListView* view = panel.lstRecords;
+    QVERIFY(view->uniformItemSizes());
+    QVERIFY(QFontInfo(view->font()).fixedPitch());
+    const QSize row = panel.model()->data(panel.model()->index(0), Qt::SizeHintRole).toSize();
+    QVERIFY(row.width() >= QFontMetrics(view->font()).horizontalAdvance(QString(300, u'x')));
+    panel.setLines(fillOf({"corta"}));
+    QCOMPARE(panel.model()->data(panel.model()->index(0), Qt::SizeHintRole).toSize().width(), 1600);
+}
+
+QTEST_MAIN(TestListScreen)
+#include "test_listscreen.moc"

@@ -1,0 +1,375 @@
+#include "movementfixture.h"
+#include "movements/movimenti.h"
+#include "movements/trovamovimenti.h"
+#include "pdftext.h"
+#include "scriptedservices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+class TestTrovaMovimenti : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnTheCriteriaAndSwitchesPanels();
+    void noCriterionListsEveryMovementByCausale();
+    void criteria_data();
+    void criteria();
+    void findThroughTheWidgets();
+    void doubleClickLoadsThatVeryRecord();
+    void doubleClickWithoutSelectionKeepsTheCard();
+    void archiveFailureKeepsTheCriteriaPanel();
+    void printsTheList();
+
+private:
+    QString archive() const { return m_services->folder + QStringLiteral("2024.eur"); }
+    // Opens the search from the editor and runs body on it while it is shown.
+    void withSearch(const std::function<void(TfrmTrovaMovimenti&)>& body);
+    void writeSample();
+
+    TScriptedServices* m_services = nullptr;
+    TfrmMovimenti* m_editor = nullptr;
+};
+
+namespace {
+
+QStringList rows(TListPanel* panel)
+{
+    QStringList lines;
+    for (int i = 0; i < panel->rowCount(); ++i)
+        lines << panel->model()->lineAt(i);
+    return lines;
+}
+
+QList<int> records(TListPanel* panel)
+{
+    QList<int> numbers;
+    for (int i = 0; i < panel->rowCount(); ++i)
+        numbers << panel->model()->recordAt(i);
+    return numbers;
+}
+
+void doubleClickRow(QListView* view, int row)
+{
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void pressEnter(QWidget* widget)
+{
+    QTest::keyClick(widget, Qt::Key_Return);
+}
+
+} // namespace
+
+void TestTrovaMovimenti::init()
+{
+    m_services = new TScriptedServices;
+    m_editor = new TfrmMovimenti;
+    m_editor->lblFile->setText(archive());
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+}
+
+void TestTrovaMovimenti::cleanup()
+{
+    delete m_editor;
+    delete m_services;
+}
+
+void TestTrovaMovimenti::withSearch(const std::function<void(TfrmTrovaMovimenti&)>& body)
+{
+    bool ran = false;
+    m_services->dialogHandlers.append([&](QDialog& dialog) {
+        auto& search = dynamic_cast<TfrmTrovaMovimenti&>(dialog);
+        search.show();
+        if (!QTest::qWaitForWindowExposed(&search))
+            return int(QDialog::Rejected);
+        body(search);
+        ran = true;
+        return search.result();
+    });
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdTrova"))->click();
+    QVERIFY(ran);
+    QCOMPARE(m_services->dialogsShown.last(), QStringLiteral("TfrmTrovaMovimenti"));
+}
+
+void TestTrovaMovimenti::writeSample()
+{
+    WriteMovements(archive(),
+                   {Movement({{"Causale", "Affitto ufficio"}, {"Pagatore", "Rossi Mario"},
+                              {"Data", "05/03/2024"}}),
+                    Movement({{"Causale", "Affitto box"}, {"Pagatore", "De Rossi Luigi"},
+                              {"Data", "10/04/2024"}}),
+                    Movement({{"Causale", "Luce"}, {"Pagatore", "Rossi Mario"},
+                              {"Data", "20/03/2024"}}),
+                    Movement({{"Causale", "saldo AFFITTO"}, {"Pagatore", "Anna Bianchi"},
+                              {"Data", "01/02/2024"}})});
+}
+
+void TestTrovaMovimenti::opensOnTheCriteriaAndSwitchesPanels()
+{
+    writeSample();
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        QCOMPARE(s.windowTitle(), QStringLiteral(" Trova movimenti in archivio"));
+        QCOMPARE(s.lblMemory->text(), QStringLiteral("movimenti"));
+        QVERIFY(s.panAvvio->isVisible());
+        QVERIFY(!s.panContainer->isVisible());
+        QCOMPARE(s.focusWidget(), s.txtData);
+        QVERIFY(s.findChild<QWidget*>(QStringLiteral("effData"))->isVisible());
+        QCOMPARE(s.panContainer->lblTrovate->text(),
+                 QStringLiteral("Il presente elenco contiene 0 schede."));
+
+        // Enter walks the ten criteria and comes back to the first.
+        const QList<QLineEdit*> chain{s.txtData,     s.txtDataSca,      s.txtCausale,
+                                      s.txtPromemoria, s.txtPagatore,   s.txtCategoria,
+                                      s.txtBeneficiario, s.txtRicevuta, s.txtTariffa,
+                                      s.txtNote,     s.txtData};
+        for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+            pressEnter(chain.at(i));
+            QCOMPARE(s.focusWidget(), chain.at(i + 1));
+        }
+        QVERIFY(s.panAvvio->isVisible());
+
+        auto* attendere = s.findChild<QLabel*>(QStringLiteral("lblAttendere"));
+        QTest::mousePress(s.panAvvio->btnCerca, Qt::LeftButton);
+        QVERIFY(attendere->isVisible());
+        QTest::mouseRelease(s.panAvvio->btnCerca, Qt::LeftButton);
+        QVERIFY(!s.panAvvio->isVisible());
+        QVERIFY(s.panContainer->isVisible());
+        QCOMPARE(s.focusWidget(), s.panContainer->txtTrova);
+        pressEnter(s.panContainer->txtTrova);
+        QCOMPARE(s.focusWidget(), s.panContainer->btnTrova);
+        s.panContainer->btnChiudi->click();
+        QVERIFY(!s.isVisible());
+    });
+}
+
+void TestTrovaMovimenti::noCriterionListsEveryMovementByCausale()
+{
+    WriteMovements(archive(),
+                   {Movement({{"Causale", "beta"}}),
+                    Movement({{"Causale", "Alfa"}, {"DataSca", "31/01/2024"},
+                              {"Pagatore", "Mario Rossi"}, {"Beneficiario", "Società Sì"},
+                              {"Entrata", kFlagNo}, {"Uscita", kFlagYes}, {"Totale", "-700,00"}}),
+                    Movement({{"Causale", "alfa2"}})});
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        const QStringList lines = rows(s.panContainer);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("Alfa") + QString(36, u' ') +
+                                  QStringLiteral("  Scad. 31/01/2024  Da: Mario Rossi") +
+                                  QString(19, u' ') + QStringLiteral("  A: Società Sì") +
+                                  QString(20, u' ') + QStringLiteral("  Importo: -700,00"));
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("alfa2 ")));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("beta ")));
+        QCOMPARE(records(s.panContainer), (QList<int>{2, 3, 1}));
+        QCOMPARE(s.panContainer->lblTrovate->text(),
+                 QStringLiteral("Il presente riepilogo contiene 3 schede."));
+        QVERIFY(!s.panContainer->lblIlleggibili->isVisible());
+        s.reject();
+    });
+}
+
+void TestTrovaMovimenti::criteria_data()
+{
+    QTest::addColumn<QStringList>("typed");  // edit=text
+    QTest::addColumn<QList<int>>("found");   // record numbers in list order
+    QTest::newRow("Affitto and Rossi") << QStringList{"txtCausale=Affitto", "txtPagatore=Rossi"}
+                                       << QList<int>{2, 1};
+    QTest::newRow("leading blank finds De Rossi only") << QStringList{"txtPagatore= rossi"}
+                                                       << QList<int>{2};
+    QTest::newRow("three blanks plus affitto")
+        << QStringList{"txtData=   ", "txtCausale=affitto"} << QList<int>{2, 1, 4};
+    QTest::newRow("month of a date") << QStringList{"txtData=03/2024"} << QList<int>{1, 3};
+    QTest::newRow("nothing found") << QStringList{"txtNote=nessuna"} << QList<int>{};
+}
+
+void TestTrovaMovimenti::criteria()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QList<int>, found);
+    writeSample();
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        for (const QString& pair : typed) {
+            auto* edit = s.findChild<QLineEdit*>(pair.section(u'=', 0, 0));
+            QVERIFY(edit);
+            edit->setText(pair.section(u'=', 1));
+        }
+        s.panAvvio->btnCerca->click();
+        QVERIFY(s.panContainer->isVisible());
+        QCOMPARE(records(s.panContainer), found);
+        QCOMPARE(s.panContainer->lblTrovate->text(),
+                 QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(found.size()));
+        s.reject();
+    });
+}
+
+void TestTrovaMovimenti::findThroughTheWidgets()
+{
+    writeSample();
+    // Sorted: Affitto box, Affitto ufficio, Luce, saldo AFFITTO.
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        TListPanel* list = s.panContainer;
+        QList<int> visited;
+        QTest::keyClicks(list->txtTrova, QStringLiteral("MARIO"));
+        for (int press = 0; press < 3; ++press) {
+            list->btnTrova->click();
+            visited << list->selectedRow();
+        }
+        QCOMPARE(visited, (QList<int>{1, 2, 1}));
+        list->txtTrova->setText(QStringLiteral("nessuno"));
+        list->btnTrova->click();
+        QCOMPARE(list->selectedRow(), 1);
+        list->txtTrova->setText(QStringLiteral("affitto"));
+        list->btnTrova->click();
+        QCOMPARE(list->selectedRow(), 0);
+        QVERIFY(m_services->boxes.isEmpty());
+        s.reject();
+    });
+    // A new showing forgets the key: the same key starts again at the top
+    // (had it been kept, the walk would leave the first line for the second).
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        QCOMPARE(s.panContainer->txtTrova->text(), QString());
+        s.panAvvio->btnCerca->click();
+        s.panContainer->txtTrova->setText(QStringLiteral("affitto"));
+        s.panContainer->btnTrova->click();
+        QCOMPARE(s.panContainer->selectedRow(), 0);
+        s.reject();
+    });
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.txtNote->setText(QStringLiteral("nessuna"));
+        s.panAvvio->btnCerca->click();
+        s.panContainer->txtTrova->setText(QStringLiteral("affitto"));
+        s.panContainer->btnTrova->click();
+        QCOMPARE(m_services->boxes.size(), 1);
+        QCOMPARE(m_services->lastBox().kind, TBoxKind::Plain);
+        QCOMPARE(m_services->lastBox().text,
+                 QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        s.reject();
+    });
+}
+
+// Two listed movements give the same line, and a third with that line lies
+// later in the archive but is not on the list: each double click loads the
+// very record of its line.
+void TestTrovaMovimenti::doubleClickLoadsThatVeryRecord()
+{
+    const QMap<QString, QString> same{{"Causale", "Affitto"}, {"Pagatore", "Mario Rossi"},
+                                      {"Beneficiario", "Immobiliare"}, {"Totale", "-500,00"},
+                                      {"Importo", "500,00"}, {"Entrata", kFlagNo},
+                                      {"Uscita", kFlagYes}};
+    auto with = [&](const QString& note, const QString& data) {
+        QMap<QString, QString> fields = same;
+        fields.insert(QStringLiteral("Note"), note);
+        fields.insert(QStringLiteral("Data"), data);
+        return Movement(fields);
+    };
+    WriteMovements(archive(), {Movement({{"Causale", "Luce"}}), with("nota uno", "01/02/2024"),
+                               with("nota due", "02/02/2024"), with("altro", "03/02/2024")});
+    for (const int row : {0, 1}) {
+        withSearch([&](TfrmTrovaMovimenti& s) {
+            s.txtNote->setText(QStringLiteral("nota"));
+            s.panAvvio->btnCerca->click();
+            QCOMPARE(s.panContainer->rowCount(), 2);
+            QCOMPARE(s.panContainer->model()->lineAt(0), s.panContainer->model()->lineAt(1));
+            doubleClickRow(s.panContainer->lstRecords, row);
+            QVERIFY(!s.isVisible());
+            QCOMPARE(s.result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(m_editor->lblPosizione->text(), QString::number(row + 2));
+        QCOMPARE(m_editor->txtNote->text(), row == 0 ? QStringLiteral("nota uno")
+                                                     : QStringLiteral("nota due"));
+        QCOMPARE(m_editor->txtData->text(), QStringLiteral("0%1/02/2024").arg(row + 1));
+        QVERIFY(m_editor->optUscita->isChecked());
+        QCOMPARE(m_editor->lblImporto->text(), QStringLiteral("Importo in uscita: €"));
+    }
+    QVERIFY(m_services->boxes.isEmpty());
+
+    // Another mode word loads nothing.
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdNuovo"))->click();
+    m_services->dialogHandlers.append([&](QDialog& dialog) {
+        auto& s = dynamic_cast<TfrmTrovaMovimenti&>(dialog);
+        s.lblMemory->setText(QStringLiteral("altro"));
+        s.show();
+        if (!QTest::qWaitForWindowExposed(&s))
+            return int(QDialog::Rejected);
+        s.panAvvio->btnCerca->click();
+        doubleClickRow(s.panContainer->lstRecords, 0);
+        return s.result();
+    });
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdTrova"))->click();
+    QCOMPARE(m_editor->lblPosizione->text(), QString());
+    QCOMPARE(m_editor->txtCausale->text(), QString());
+}
+
+void TestTrovaMovimenti::doubleClickWithoutSelectionKeepsTheCard()
+{
+    writeSample();
+    m_editor->txtCausale->setText(QStringLiteral("Non salvata"));
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        QCOMPARE(s.panContainer->selectedRow(), -1);
+        QListView* view = s.panContainer->lstRecords;
+        const QPoint below(10, view->viewport()->height() - 5);
+        QVERIFY(!view->indexAt(below).isValid());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(!s.isVisible());
+    });
+    QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Non salvata"));
+    QCOMPARE(m_editor->lblPosizione->text(), QString());
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
+void TestTrovaMovimenti::archiveFailureKeepsTheCriteriaPanel()
+{
+    m_editor->lblFile->setText(QStringLiteral("/proc/contavia/2024.eur"));
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.txtCausale->setText(QStringLiteral("Affitto"));
+        s.panAvvio->btnCerca->click();
+        QCOMPARE(m_services->boxes.size(), 1);
+        QCOMPARE(m_services->lastBox().kind, TBoxKind::Plain);
+        QCOMPARE(m_services->lastBox().text, kArchiveFailure);
+        QVERIFY(s.panAvvio->isVisible());
+        QVERIFY(!s.panAvvio->lblAttendere->isVisible());
+        QCOMPARE(s.txtCausale->text(), QStringLiteral("Affitto"));
+        s.reject();
+    });
+}
+
+void TestTrovaMovimenti::printsTheList()
+{
+    writeSample();
+    m_services->printAnswer = true;
+    m_services->printFile = m_services->folder + QStringLiteral("lista%1.pdf");
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        s.panContainer->btnStampa->click();
+        QVERIFY(s.isVisible());
+        s.reject();
+    });
+    QCOMPARE(m_services->printedFiles.size(), 1);
+    const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.first());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().size.width() > pages.first().size.height());
+    const QString text = pages.first().text;
+    QVERIFY(text.contains(QStringLiteral("Riepilogo movimenti in archivio")));
+    QVERIFY(text.contains(QStringLiteral("Stampa eseguita in data 14/12/2026")));
+    int from = 0;
+    for (const QString causale : {"Affitto box", "Affitto ufficio", "Luce", "saldo AFFITTO"}) {
+        const int at = int(text.indexOf(causale, from));
+        QVERIFY2(at >= 0, qPrintable(causale));
+        from = at + 1;
+    }
+    QVERIFY(text.indexOf(QStringLiteral("Stampa eseguita"), from) > 0);
+}
+
+QTEST_MAIN(TestTrovaMovimenti)
+#include "test_trovamovimenti.moc"
