@@ -1,10 +1,12 @@
 #include "core/listlines.h"
 
+#include "core/cp1252.h"
 #include "core/recordfile.h"
 #include "core/textutils.h"
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 const QString kCountDesignText = QStringLiteral("Il presente elenco contiene 0 schede.");
@@ -34,24 +36,26 @@ TLinePiece TLinePiece::literal(const QString& text)
     return piece;
 }
 
-TLineLayout::TLineLayout(std::initializer_list<TLinePiece> pieces) : m_pieces(pieces)
+TLineLayout::TLineLayout(std::initializer_list<TLinePiece> pieces)
 {
-    for (const TLinePiece& piece : m_pieces) {
-        QList<int> indexes;
-        if (piece.kind == TLinePiece::TKind::Field) {
+    for (const TLinePiece& piece : pieces) {
+        TPiece compiled;
+        compiled.field = piece.kind == TLinePiece::TKind::Field;
+        compiled.width = piece.width;
+        if (!compiled.field) {
+            compiled.text = ToCp1252(piece.text);
+        } else {
+            compiled.text = ToCp1252(piece.separator);
             for (const QString& name : piece.fields) {
                 qsizetype at = m_fields.indexOf(name);
                 if (at < 0) {
                     at = m_fields.size();
                     m_fields.append(name);
                 }
-                indexes.append(int(at));
+                compiled.fieldSlots.append(int(at));
             }
-            m_fixedLength += std::max(piece.width, 0);
-        } else {
-            m_fixedLength += int(piece.text.size());
         }
-        m_slots.append(indexes);
+        m_pieces.append(compiled);
     }
 }
 
@@ -62,36 +66,75 @@ QStringList TLineLayout::fieldNames() const
 
 QString TLineLayout::build(const QStringList& values) const
 {
-    QString line;
-    line.reserve(m_fixedLength + 16);
-    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
-        const TLinePiece& piece = m_pieces.at(i);
-        if (piece.kind == TLinePiece::TKind::Literal) {
-            line += piece.text;
-            continue;
-        }
-        const QList<int>& indexes = m_slots.at(i);
-        if (piece.width < 0) {
-            for (qsizetype k = 0; k < indexes.size(); ++k) {
-                if (k > 0)
-                    line += piece.separator;
-                line += TrimText(values.at(indexes.at(k)));
-            }
-            continue;
-        }
-        const qsizetype start = line.size();
-        for (qsizetype k = 0; k < indexes.size(); ++k) {
-            if (k > 0)
-                line += piece.separator;
-            line += TrimText(values.at(indexes.at(k)));
-        }
-        const qsizetype length = line.size() - start;
-        if (length > piece.width)
-            line.truncate(start + piece.width);
-        else if (length < piece.width)
-            line.append(QString(piece.width - length, QLatin1Char(' ')));
+    // The values are laid out as fields of a record, so that a line is built
+    // the same way from values as from an archive's record.
+    QByteArray record;
+    std::vector<int> offsets;
+    std::vector<int> widths;
+    for (const QString& value : values) {
+        const QByteArray bytes = ToCp1252(TrimText(value)).left(255);
+        offsets.push_back(int(record.size()));
+        widths.push_back(int(bytes.size()));
+        record += char(bytes.size());
+        record += bytes;
     }
-    return line;
+    QByteArray line;
+    appendTo(line, record.constData(), offsets, widths);
+    return FromCp1252(line.constData(), int(line.size()));
+}
+
+void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
+                           const std::vector<int>& widths) const
+{
+    // Room for the longest line the pieces can give, written in place.
+    qsizetype bound = 0;
+    for (const TPiece& piece : m_pieces) {
+        if (!piece.field) {
+            bound += piece.text.size();
+            continue;
+        }
+        qsizetype joined = piece.text.size() * (piece.fieldSlots.size() - 1);
+        for (const int slot : piece.fieldSlots)
+            joined += widths[size_t(slot)];
+        bound += std::max<qsizetype>(joined, piece.width);
+    }
+    const qsizetype start = out.size();
+    out.resize(start + bound);
+    char* const begin = out.data() + start;
+    char* at = begin;
+    for (const TPiece& piece : m_pieces) {
+        if (!piece.field) {
+            std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
+            at += piece.text.size();
+            continue;
+        }
+        char* const pieceStart = at;
+        for (qsizetype k = 0; k < piece.fieldSlots.size(); ++k) {
+            if (k > 0) {
+                std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
+                at += piece.text.size();
+            }
+            const int slot = piece.fieldSlots.at(k);
+            const char* field = record + offsets[size_t(slot)];
+            const auto* bytes = reinterpret_cast<const unsigned char*>(field + 1);
+            int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
+            // The trim on the bytes: Windows-1252 keeps the codes up to 0x20.
+            int first = 0;
+            while (first < length && bytes[first] <= 0x20)
+                ++first;
+            while (length > first && bytes[length - 1] <= 0x20)
+                --length;
+            std::memcpy(at, field + 1 + first, size_t(length - first));
+            at += length - first;
+        }
+        if (piece.width >= 0) {
+            char* const end = pieceStart + piece.width;
+            if (at < end)
+                std::memset(at, ' ', size_t(end - at));
+            at = end;
+        }
+    }
+    out.resize(start + (at - begin));
 }
 
 QString PadCut(const QString& text, int width)
@@ -101,20 +144,24 @@ QString PadCut(const QString& text, int width)
     return text + QString(width - text.size(), QLatin1Char(' '));
 }
 
-int CompareLines(const QString& a, const QString& b)
+int CompareLines(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
-    const QChar* pa = a.constData();
-    const QChar* pb = b.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t ca = pa[i].unicode();
-        char16_t cb = pb[i].unicode();
+    const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
+    qsizetype i = 0;
+    // Lines of one list share long stretches: skip equal bytes eight at a time.
+    while (i + 8 <= n && std::memcmp(pa + i, pb + i, 8) == 0)
+        i += 8;
+    for (; i < n; ++i) {
+        unsigned char ca = pa[i];
+        unsigned char cb = pb[i];
         if (ca == cb)
             continue;
-        if (ca >= u'A' && ca <= u'Z')
-            ca = char16_t(ca + 32);
-        if (cb >= u'A' && cb <= u'Z')
-            cb = char16_t(cb + 32);
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca + 32);
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb + 32);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -123,12 +170,116 @@ int CompareLines(const QString& a, const QString& b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-void SortLines(TListLines& lines)
+TListLines::TListLines(std::initializer_list<std::pair<QString, int>> lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const TListLine& x, const TListLine& y) {
-        return CompareLines(x.text, y.text) < 0;
+    for (const auto& [text, record] : lines)
+        append(text, record);
+}
+
+QString TListLines::text(int i) const
+{
+    const QByteArrayView line = bytes(i);
+    return FromCp1252(line.data(), int(line.size()));
+}
+
+void TListLines::append(const QString& text, int record)
+{
+    const qsizetype start = m_pool.size();
+    m_pool.append(ToCp1252(text));
+    close(start, record);
+}
+
+void TListLines::close(qsizetype start, int record)
+{
+    const int length = int(m_pool.size() - start);
+    m_entries.push_back({start, length, record});
+    m_longest = std::max(m_longest, length);
+}
+
+void TListLines::sort()
+{
+    const QByteArrayView pool(m_pool);
+    std::stable_sort(m_entries.begin(), m_entries.end(), [pool](const TEntry& x, const TEntry& y) {
+        return CompareLines(pool.sliced(x.offset, x.length), pool.sliced(y.offset, y.length)) < 0;
     });
 }
+
+void TListLines::clear()
+{
+    m_pool.clear();
+    m_entries.clear();
+    m_longest = 0;
+}
+
+bool ContainsLowered(QStringView text, QStringView lowerKey)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = lowerKey.size();
+    if (m == 0)
+        return true;
+    if (m > n)
+        return false;
+    // Letter by letter, so no lower-case copy of the text is made. Every
+    // character an archive can hold lowers to exactly one character.
+    auto lower = [](QChar c) -> char16_t {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+        return c.toLower().unicode();
+    };
+    const char16_t first = lowerKey.at(0).unicode();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (lower(text.at(i)) != first)
+            continue;
+        qsizetype j = 1;
+        while (j < m && lower(text.at(i + j)) == lowerKey.at(j).unicode())
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Windows-1252 byte to the byte of its lower-case letter.
+struct TLowerTable {
+    unsigned char codes[256];
+    TLowerTable()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString lower = FromCp1252(&byte, 1).toLower();
+            const QByteArray back = ToCp1252(lower);
+            codes[b] = (back.size() == 1 && FromCp1252(back.constData(), 1) == lower)
+                           ? static_cast<unsigned char>(back.at(0))
+                           : static_cast<unsigned char>(b);
+        }
+    }
+};
+
+bool containsLoweredBytes(QByteArrayView line, QByteArrayView lowerKey)
+{
+    static const TLowerTable table;
+    const qsizetype n = line.size();
+    const qsizetype m = lowerKey.size();
+    if (m > n)
+        return false;
+    const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* key = reinterpret_cast<const unsigned char*>(lowerKey.data());
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (table.codes[text[i]] != key[0])
+            continue;
+        qsizetype j = 1;
+        while (j < m && table.codes[text[i + j]] == key[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QString& LastFindKey(const QString& screenKind)
 {
@@ -136,7 +287,7 @@ QString& LastFindKey(const QString& screenKind)
     return keys[screenKind];
 }
 
-TFindOutcome FindInList(int count, const std::function<const QString&(int)>& lineAt, int selected,
+TFindOutcome FindInList(int count, const std::function<QByteArrayView(int)>& lineAt, int selected,
                         const QString& typed, QString& lastKey)
 {
     TFindOutcome outcome;
@@ -148,8 +299,12 @@ TFindOutcome FindInList(int count, const std::function<const QString&(int)>& lin
     if (selected < 0 || selected >= count)
         selected = 0;
     const QString key = typed.toLower();
-    // An empty key is found nowhere.
-    auto matches = [&](int i) { return !key.isEmpty() && lineAt(i).toLower().contains(key); };
+    // The lines hold Windows-1252 only: a key with any other character, like
+    // an empty key, is found nowhere.
+    const QByteArray bytes = ToCp1252(key);
+    const bool searchable =
+        !key.isEmpty() && FromCp1252(bytes.constData(), int(bytes.size())) == key;
+    auto matches = [&](int i) { return searchable && containsLoweredBytes(lineAt(i), bytes); };
 
     const bool fresh = key != lastKey;
     const int start = fresh ? 0 : selected;
@@ -193,7 +348,7 @@ QStringList TCriteria::fields() const
 bool TCriteria::matches(const QStringList& values) const
 {
     for (qsizetype i = 0; i < m_active.size(); ++i) {
-        if (!values.at(i).toLower().contains(m_active.at(i).key))
+        if (!ContainsLowered(values.at(i), m_active.at(i).key))
             return false;
     }
     return true;
@@ -201,20 +356,19 @@ bool TCriteria::matches(const QStringList& values) const
 
 namespace {
 
-struct TFieldSpot {
-    int offset = 0;
-    int width = 0;
-    int tested = -1;  // index among the test values when already decoded there
+struct TFieldSpots {
+    std::vector<int> offsets;
+    std::vector<int> widths;
 };
 
-std::vector<TFieldSpot> spotsOf(const TRecordLayout& layout, const QStringList& names,
-                                const QStringList& testFields)
+TFieldSpots spotsOf(const TRecordLayout& layout, const QStringList& names)
 {
-    std::vector<TFieldSpot> spots;
+    TFieldSpots spots;
     for (const QString& name : names) {
         const int index = layout.indexOf(name);
         Q_ASSERT_X(index >= 0, "FillList", qPrintable(name));
-        spots.push_back({layout.offset(index), layout.width(index), int(testFields.indexOf(name))});
+        spots.offsets.push_back(layout.offset(index));
+        spots.widths.push_back(layout.width(index));
     }
     return spots;
 }
@@ -225,21 +379,23 @@ TListFill FillList(const QString& path, const TListSource& source)
 {
     Q_ASSERT(source.layout);
     const TRecordLayout& layout = *source.layout;
-    const std::vector<TFieldSpot> testSpots = spotsOf(layout, source.testFields, {});
-    std::vector<std::vector<TFieldSpot>> lineSpots;
+    const TFieldSpots tests = spotsOf(layout, source.testFields);
+    std::vector<TFieldSpots> lines;
     for (const TLineLayout& line : source.lines)
-        lineSpots.push_back(spotsOf(layout, line.fieldNames(), source.testFields));
+        lines.push_back(spotsOf(layout, line.fieldNames()));
 
     TListFill fill;
-    QStringList testValues;
-    QStringList lineValues;
+    QStringList values;
     TRecordFile file(path, layout.size());
     file.open();
     file.scan([&](int n, const char* record) {
-        testValues.clear();
-        for (const TFieldSpot& spot : testSpots)
-            testValues.append(DecodeField(record + spot.offset, spot.width));
-        const TPick pick = source.pick ? source.pick(testValues) : TPick::take();
+        TPick pick = TPick::take();
+        if (source.pick) {
+            values.clear();
+            for (size_t i = 0; i < tests.offsets.size(); ++i)
+                values.append(DecodeField(record + tests.offsets[i], tests.widths[i]));
+            pick = source.pick(values);
+        }
         switch (pick.verdict) {
         case TPick::TVerdict::Leave:
             return true;
@@ -250,11 +406,11 @@ TListFill FillList(const QString& path, const TListSource& source)
             break;
         }
         Q_ASSERT(pick.variant >= 0 && pick.variant < source.lines.size());
-        lineValues.clear();
-        for (const TFieldSpot& spot : lineSpots[size_t(pick.variant)])
-            lineValues.append(spot.tested >= 0 ? testValues.at(spot.tested)
-                                               : DecodeField(record + spot.offset, spot.width));
-        fill.lines.append({source.lines.at(pick.variant).build(lineValues), n});
+        const TFieldSpots& spots = lines[size_t(pick.variant)];
+        QByteArray& pool = fill.lines.pool();
+        const qsizetype start = pool.size();
+        source.lines.at(pick.variant).appendTo(pool, record, spots.offsets, spots.widths);
+        fill.lines.close(start, n);
         return true;
     });
     file.close();

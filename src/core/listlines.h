@@ -8,10 +8,12 @@
 
 #include "core/layouts.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // One piece of a line.
 struct TLinePiece {
@@ -29,7 +31,9 @@ struct TLinePiece {
     static TLinePiece literal(const QString& text);
 };
 
-// A line declared as its pieces.
+// A line declared as its pieces. Lines are held in Windows-1252, the code
+// of the archives they come from, so a field goes from the record into its
+// line as it is stored.
 class TLineLayout {
 public:
     TLineLayout() = default;
@@ -37,33 +41,75 @@ public:
 
     // The record fields the pieces use, each once, in order of first use.
     QStringList fieldNames() const;
-    // Builds the line from values decoded in the order of fieldNames().
+    // Builds the line from values in the order of fieldNames() (each value
+    // taken as a field can hold it: at most 255 characters).
     QString build(const QStringList& values) const;
+    // Appends the line, built straight from a record's bytes, to out;
+    // offsets and widths locate the fields of fieldNames() in the record.
+    void appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
+                  const std::vector<int>& widths) const;
 
 private:
-    QList<TLinePiece> m_pieces;
-    QList<QList<int>> m_slots;  // per piece, the indexes of its fields in fieldNames()
+    struct TPiece {
+        bool field = false;
+        QByteArray text;       // literal, or the separator of joined fields
+        QList<int> fieldSlots; // indexes of its fields in fieldNames()
+        int width = -1;
+    };
+    QList<TPiece> m_pieces;
     QStringList m_fields;
-    int m_fixedLength = 0;      // characters of literals and widths, to reserve
 };
 
 // Pads with blanks on the right to width, then cuts to width.
 QString PadCut(const QString& text, int width);
 
 // Sorted lists: the letters a to z compare without regard to case, every
-// other character by its code.
-int CompareLines(const QString& a, const QString& b);
-inline bool LineLess(const QString& a, const QString& b) { return CompareLines(a, b) < 0; }
+// other character by its code (Windows-1252, the code of the lines).
+int CompareLines(QByteArrayView a, QByteArrayView b);
 
-// A line with the record it came from (1-based record number).
-struct TListLine {
-    QString text;
-    int record = 0;
+// The lines of a list, each with the number (1-based) of the record it came
+// from. The texts lie one after another in one block, so a list of an
+// archive's every record costs no allocation per line.
+class TListLines {
+public:
+    TListLines() = default;
+    TListLines(std::initializer_list<std::pair<QString, int>> lines);
+
+    int size() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    QString text(int i) const;
+    QByteArrayView bytes(int i) const
+    {
+        const TEntry& e = m_entries[size_t(i)];
+        return QByteArrayView(m_pool).sliced(e.offset, e.length);
+    }
+    int record(int i) const { return m_entries[size_t(i)].record; }
+    int longest() const { return m_longest; }
+
+    void append(const QString& text, int record);
+    // Puts the lines in list order; lines that compare equal keep their
+    // archive order.
+    void sort();
+    void clear();
+
+    // Building a line in place: remember pool().size(), append the line's
+    // bytes to pool(), then close() it.
+    QByteArray& pool() { return m_pool; }
+    void close(qsizetype start, int record);
+
+private:
+    struct TEntry {
+        qsizetype offset;
+        int length;
+        int record;
+    };
+    QByteArray m_pool;
+    std::vector<TEntry> m_entries;
+    int m_longest = 0;
 };
-using TListLines = QList<TListLine>;
 
-// Sorts in list order; lines that compare equal keep their archive order.
-void SortLines(TListLines& lines);
+// True when lowerKey (already in lower case) occurs in text in lower case.
+bool ContainsLowered(QStringView text, QStringView lowerKey);
 
 // The last key of the list find of one kind of screen, shared by every use
 // of that screen in the process; empty at start.
@@ -75,7 +121,8 @@ struct TFindOutcome {
     TKind kind = TKind::EmptyList;
     int selected = -1;  // the row to select afterwards (unchanged when not found)
 };
-TFindOutcome FindInList(int count, const std::function<const QString&(int)>& lineAt, int selected,
+// Lines are in Windows-1252.
+TFindOutcome FindInList(int count, const std::function<QByteArrayView(int)>& lineAt, int selected,
                         const QString& typed, QString& lastKey);
 
 // The criteria of a search screen: a criterion is active when its trimmed
@@ -116,7 +163,7 @@ struct TListSource {
     QStringList testFields;
     std::function<TPick(const QStringList& values)> pick;
     // The line layouts; a taken record's line is built by the one its pick
-    // names, decoding only that layout's fields.
+    // names, straight from the record's bytes.
     QList<TLineLayout> lines;
 };
 

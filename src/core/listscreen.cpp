@@ -53,10 +53,7 @@ void TListModel::setLines(TListLines lines, bool sorted)
     beginResetModel();
     m_lines = std::move(lines);
     if (sorted)
-        SortLines(m_lines);
-    m_longest = 0;
-    for (const TListLine& line : std::as_const(m_lines))
-        m_longest = std::max(m_longest, int(line.text.size()));
+        m_lines.sort();
     endResetModel();
 }
 
@@ -76,7 +73,7 @@ void TListModel::setRowSize(QSize size)
 
 int TListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : m_lines.size();
 }
 
 QVariant TListModel::data(const QModelIndex& index, int role) const
@@ -85,9 +82,9 @@ QVariant TListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_lines.at(index.row()).text;
+        return m_lines.text(index.row());
     case RecordRole:
-        return m_lines.at(index.row()).record;
+        return m_lines.record(index.row());
     case Qt::SizeHintRole:
         return m_rowSize.isValid() ? QVariant(m_rowSize) : QVariant();
     default:
@@ -242,7 +239,7 @@ void TListPanel::selectRow(int row)
 void TListPanel::btnTrovaClick()
 {
     const TFindOutcome outcome = FindInList(
-        rowCount(), [this](int i) -> const QString& { return m_model->lineAt(i); }, selectedRow(),
+        rowCount(), [this](int i) { return m_model->lineBytes(i); }, selectedRow(),
         txtTrova->text(), LastFindKey(m_kind.name));
     if (outcome.kind == TFindOutcome::TKind::EmptyList) {
         ShowPlain(this, kFindNotApplicable);

@@ -61,14 +61,14 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const QString& lineAt(int row) const { return m_lines.at(row).text; }
-    int recordAt(int row) const { return m_lines.at(row).record; }
-    int longestLine() const { return m_longest; }
+    QByteArrayView lineBytes(int row) const { return m_lines.bytes(row); }
+    QString lineAt(int row) const { return m_lines.text(row); }
+    int recordAt(int row) const { return m_lines.record(row); }
+    int longestLine() const { return m_lines.longest(); }
 
 private:
     TListLines m_lines;
     QSize m_rowSize;
-    int m_longest = 0;
 };
 
 // The result part of a list screen.

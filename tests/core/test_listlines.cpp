@@ -1,3 +1,4 @@
+#include "core/cp1252.h"
 #include "core/listlines.h"
 #include "core/recordfile.h"
 
@@ -36,6 +37,15 @@ const TLineLayout& sampleLine()
         TLinePiece::field(QStringLiteral("D")),
     };
     return line;
+}
+
+// Lines as a list holds them, in Windows-1252.
+QList<QByteArray> encode(const QStringList& lines)
+{
+    QList<QByteArray> encoded;
+    for (const QString& line : lines)
+        encoded << ToCp1252(line);
+    return encoded;
 }
 
 } // namespace
@@ -88,28 +98,29 @@ void TestListLines::sortOrder()
     QFETCH(QStringList, sorted);
     TListLines list;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        list.append({lines.at(i), int(i) + 1});
-    SortLines(list);
+        list.append(lines.at(i), int(i) + 1);
+    list.sort();
     QStringList texts;
-    for (const TListLine& line : list)
-        texts << line.text;
+    for (int i = 0; i < list.size(); ++i)
+        texts << list.text(i);
     QCOMPARE(texts, sorted);
 }
 
 void TestListLines::sortKeepsArchiveOrderOfEqualLines()
 {
     TListLines list{{"b", 1}, {"SAME", 2}, {"a", 3}, {"same", 4}, {"Same", 5}};
-    SortLines(list);
+    list.sort();
     QList<int> records;
-    for (const TListLine& line : list)
-        records << line.record;
+    for (int i = 0; i < list.size(); ++i)
+        records << list.record(i);
     QCOMPARE(records, (QList<int>{3, 1, 2, 4, 5}));
 }
 
 void TestListLines::findCyclesThroughMatches()
 {
     const QStringList lines{"Luce", "Affitto gennaio", "Gas", "saldo AFFITTO", "Acqua"};
-    auto at = [&](int i) -> const QString& { return lines.at(i); };
+    const QList<QByteArray> encoded = encode(lines);
+    auto at = [&](int i) { return QByteArrayView(encoded.at(i)); };
     QString lastKey;
     int selected = -1;
     QList<int> visited;
@@ -150,6 +161,10 @@ void TestListLines::findEdges_data()
     QTest::newRow("same key, only the selected line matches, stays on it")
         << three << 1 << "du" << "du" << found << 1;
     QTest::newRow("same key wraps from the last line") << three << 2 << "u" << "u" << found << 0;
+    QTest::newRow("accented capitals") << QStringList{"uno", "SOCIETÀ SÌ"} << -1 << "Società sì"
+                                       << "" << found << 1;
+    QTest::newRow("a key the archive cannot hold is found nowhere")
+        << QStringList{"perché?", "a?b"} << -1 << "☺" << "" << none << 0;
     QTest::newRow("upper case key finds lower case line") << three << -1 << "TRE" << "" << found
                                                           << 2;
 }
@@ -163,8 +178,9 @@ void TestListLines::findEdges()
     QFETCH(int, kind);
     QFETCH(int, after);
     const QString before = lastKey;
+    const QList<QByteArray> encoded = encode(lines);
     const TFindOutcome outcome = FindInList(
-        int(lines.size()), [&](int i) -> const QString& { return lines.at(i); }, selected, key,
+        int(lines.size()), [&](int i) { return QByteArrayView(encoded.at(i)); }, selected, key,
         lastKey);
     QCOMPARE(int(outcome.kind), kind);
     QCOMPARE(outcome.selected, after);
@@ -262,12 +278,12 @@ void TestListLines::fillSkipsUnreadableAndKeepsRecordNumbers()
     const TListFill fill = FillList(path, source);
     QCOMPARE(fill.unreadable, 2);
     QCOMPARE(fill.lines.size(), 3);
-    QCOMPARE(fill.lines.at(0).text, QStringLiteral("Luce    +1,00"));
-    QCOMPARE(fill.lines.at(0).record, 1);
-    QCOMPARE(fill.lines.at(1).text, QStringLiteral("* Pag Acqua"));
-    QCOMPARE(fill.lines.at(1).record, 4);
-    QCOMPARE(fill.lines.at(2).text, QStringLiteral("Telefono+6,00"));
-    QCOMPARE(fill.lines.at(2).record, 6);
+    QCOMPARE(fill.lines.text(0), QStringLiteral("Luce    +1,00"));
+    QCOMPARE(fill.lines.record(0), 1);
+    QCOMPARE(fill.lines.text(1), QStringLiteral("* Pag Acqua"));
+    QCOMPARE(fill.lines.record(1), 4);
+    QCOMPARE(fill.lines.text(2), QStringLiteral("Telefono+6,00"));
+    QCOMPARE(fill.lines.record(2), 6);
 }
 
 void TestListLines::fillDecodesFieldsSharedByTestAndLine()
@@ -288,9 +304,9 @@ void TestListLines::fillDecodesFieldsSharedByTestAndLine()
                                 TLinePiece::field(QStringLiteral("Importo"))}};
     const TListFill fill = FillList(path, source);
     QCOMPARE(fill.lines.size(), 2);
-    QCOMPARE(fill.lines.at(0).text, QStringLiteral("Affitto       1,00"));
-    QCOMPARE(fill.lines.at(1).text, QStringLiteral("saldo affitto 3,00"));
-    QCOMPARE(fill.lines.at(1).record, 3);
+    QCOMPARE(fill.lines.text(0), QStringLiteral("Affitto       1,00"));
+    QCOMPARE(fill.lines.text(1), QStringLiteral("saldo affitto 3,00"));
+    QCOMPARE(fill.lines.record(1), 3);
     QCOMPARE(ReadOneRecord(path, kCausaleLayout, 2).get(QStringLiteral("Causale")),
              QStringLiteral("Luce"));
 }

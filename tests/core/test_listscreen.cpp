@@ -36,7 +36,7 @@ TListFill fillOf(const QStringList& lines)
 {
     TListFill fill;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        fill.lines.append({lines.at(i), int(i) + 1});
+        fill.lines.append(lines.at(i), int(i) + 1);
     return fill;
 }
 
