@@ -137,13 +137,6 @@ void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vecto
     out.resize(start + (at - begin));
 }
 
-QString PadCut(const QString& text, int width)
-{
-    if (text.size() >= width)
-        return text.left(width);
-    return text + QString(width - text.size(), QLatin1Char(' '));
-}
-
 int CompareLines(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = std::min(a.size(), b.size());

@@ -60,9 +60,6 @@ private:
     QStringList m_fields;
 };
 
-// Pads with blanks on the right to width, then cuts to width.
-QString PadCut(const QString& text, int width);
-
 // Sorted lists: the letters a to z compare without regard to case, every
 // other character by its code (Windows-1252, the code of the lines).
 int CompareLines(QByteArrayView a, QByteArrayView b);

@@ -2,19 +2,21 @@
 
 // The widget pieces of the list screens (movement search, due payments,
 // registry search and picker, instalments due, causale list and picker,
-// daybook register). A screen is a dialog that declares its data and adds a
-// few handlers:
+// daybook register). A screen is a TListDialog that declares its data and
+// adds a few handlers:
 //
 //   1. a TListKind (screen name for the last find key, whether it forgets
-//      the key on show, sorted or archive order, font size, row width);
+//      the key on show, sorted or archive order, font size, row width,
+//      texts of the print and close buttons);
 //   2. a TListSource (listlines.h): the fields to test, a pick that keeps,
-//      leaves or reports a record as unreadable, and the line layouts;
+//      leaves or reports a record as unreadable (a register's pick can add
+//      up its totals as it goes), and the line layouts, one per kind of line;
 //   3. a TListPanel for the find row, the list, the notes under it, the count
 //      label and the print and close buttons; a search screen puts a
 //      TCriteriaPanel before it in a stack and switches on "Cerca".
 //
-// On show the screen calls panel->reset() and, for a summary, load(path,
-// source); a search calls load() from its "Cerca". load() keeps what is on
+// In FormShow the screen calls panel->reset() and, for a summary,
+// load(path, source); a search calls load() from its "Cerca". load() keeps what is on
 // screen when the archive cannot be used and returns false, so the screen
 // shows its own message. btnStampa calls print(title, closingLines). A double
 // click emits chosen(record) with the record number kept with the line (0
