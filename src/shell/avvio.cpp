@@ -55,7 +55,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
             imgCausali, btnCausali);
     addArea(grid, 0, 2, QStringLiteral("Movimenti"), QStringLiteral("Registrazione movimenti"),
             true, imgMovimenti, btnMovimenti);
-    addArea(grid, 1, 0, QStringLiteral("Bilancio"), QStringLiteral("Contavia e Bilancio"), false,
+    addArea(grid, 1, 0, QStringLiteral("Bilancio"), QStringLiteral("Contavia e Bilancio"), true,
             imgBilancio, btnBilancio);
     addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"), true,
             imgInsoluti, btnInsoluti);
@@ -137,6 +137,8 @@ void TfrmAvvio::areaClick(const QString& name)
         emit statisticheRequested();
     else if (name == QLatin1String("Insoluti"))
         emit insolutiRequested();
+    else if (name == QLatin1String("Bilancio"))
+        emit bilancioRequested();
     else
         ShowInfo(this, kNotAvailable);
 }

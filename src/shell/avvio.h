@@ -45,6 +45,8 @@ signals:
     void statisticheRequested();
     // The unpaid payments area was chosen.
     void insolutiRequested();
+    // The daybook register area was chosen.
+    void bilancioRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/services.h"
 #include "registry/anagrafica.h"
+#include "daybook/menubilancio.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
@@ -63,6 +64,7 @@ TScreens::TScreens()
     causali = maximised(new TfrmCausali);
     menuStats = maximised(new TfrmMenuStats);
     menuInsoluti = maximised(new TfrmMenuInsoluti);
+    menuBilancio = maximised(new TfrmMenuBilancio);
 
     connect(password, &TfrmPassword::accessGranted, this, [this] { ShowScreen(avvio, password); });
     connect(password, &TfrmPassword::changeRequested, this,
@@ -93,6 +95,10 @@ TScreens::TScreens()
             [this] { ShowScreen(menuInsoluti, avvio); });
     connect(menuInsoluti, &TfrmMenuInsoluti::closed, this,
             [this] { ShowScreen(avvio, menuInsoluti); });
+    connect(avvio, &TfrmAvvio::bilancioRequested, this,
+            [this] { ShowScreen(menuBilancio, avvio); });
+    connect(menuBilancio, &TfrmMenuBilancio::closed, this,
+            [this] { ShowScreen(avvio, menuBilancio); });
 }
 
 TScreens::~TScreens()
@@ -101,6 +107,7 @@ TScreens::~TScreens()
     delete menuStats;
     delete causali;
     delete anagrafica;
+    delete menuBilancio;
     delete menuMovimenti;
     delete movimenti;
     delete avvio;

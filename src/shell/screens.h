@@ -16,6 +16,7 @@ class TfrmAnagrafica;
 class TfrmCausali;
 class TfrmMenuStats;
 class TfrmMenuInsoluti;
+class TfrmMenuBilancio;
 
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
@@ -39,6 +40,7 @@ public:
     TfrmCausali* causali;
     TfrmMenuStats* menuStats;
     TfrmMenuInsoluti* menuInsoluti;
+    TfrmMenuBilancio* menuBilancio;
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.

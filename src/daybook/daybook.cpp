@@ -1,0 +1,362 @@
+#include "daybook/daybook.h"
+
+#include "core/layouts.h"
+#include "core/recordfile.h"
+#include "core/textutils.h"
+
+#include <algorithm>
+
+const QString kDaybookTitle = kProductTitle + QStringLiteral(" - Contavia e Bilancio");
+const QString kArchiveNotAccessible =
+    QStringLiteral("Attenzione: il file di archivio non risulta accessibile.");
+const QString kPrintEmpty = QStringLiteral(
+    "Operazione di stampa non applicabile: la contavia non contiene nessun movimento in entrata "
+    "o in uscita.");
+const QString kPrintConfirm = QStringLiteral("Si vuole stampare la presente contavia?");
+
+namespace {
+
+const QString kBreak = QStringLiteral("\n\r\n\r");
+
+QString pad(const QString& text, int width)
+{
+    return TrimText(text).leftJustified(width, QLatin1Char(' '), true);
+}
+
+} // namespace
+
+const QStringList& DayItems()
+{
+    static const QStringList items = [] {
+        QStringList days;
+        for (int d = 1; d <= 31; ++d)
+            days << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+        return days;
+    }();
+    return items;
+}
+
+const QStringList& MonthItems()
+{
+    static const QStringList items = {
+        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+        QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+        QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+        QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+    return items;
+}
+
+int MonthNumber(const QString& text)
+{
+    const QString wanted = TrimText(text).toLower();
+    const QStringList& months = MonthItems();
+    for (int i = 0; i < months.size(); ++i) {
+        if (months.at(i).toLower() == wanted)
+            return i + 1;
+    }
+    return 0;
+}
+
+QString ComposeDate(const QString& day, const QString& month, const QString& year)
+{
+    const int m = MonthNumber(month);
+    if (m == 0)
+        return QString();
+    return TrimText(day) + QStringLiteral("/%1/").arg(m, 2, 10, QLatin1Char('0')) +
+           TrimText(year);
+}
+
+TRequestCheck CheckRequest(const TRequestInput& input, int currentYear)
+{
+    TRequestCheck check;
+    auto refuse = [&](TBoxKind box, const QString& message, TRequestField focus) {
+        check.box = box;
+        check.message = message;
+        check.focus = focus;
+        return check;
+    };
+    // The year names a file: four digits and nothing else.
+    if (input.year.size() != 4 || !IsStrANumber(input.year)) {
+        return refuse(TBoxKind::Warning,
+                      QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."),
+                      TRequestField::Anno);
+    }
+    const QString pick = QStringLiteral(" intervallo selezionandolo dall'elenco a cascata.");
+    if (TrimText(input.startDay).isEmpty()) {
+        return refuse(TBoxKind::Warning,
+                      QStringLiteral("Attenzione: indicare il giorno di inizio") + pick,
+                      TRequestField::GiornoInizio);
+    }
+    if (TrimText(input.startMonth).isEmpty()) {
+        return refuse(TBoxKind::Warning,
+                      QStringLiteral("Attenzione: indicare il mese di inizio") + pick,
+                      TRequestField::MeseInizio);
+    }
+    if (TrimText(input.endDay).isEmpty()) {
+        return refuse(TBoxKind::Warning, QStringLiteral("Attenzione: indicare il giorno di fine") + pick,
+                      TRequestField::GiornoFine);
+    }
+    if (TrimText(input.endMonth).isEmpty()) {
+        return refuse(TBoxKind::Warning, QStringLiteral("Attenzione: indicare il mese di fine") + pick,
+                      TRequestField::MeseFine);
+    }
+    const QString validDate =
+        QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
+    check.startDate = ComposeDate(input.startDay, input.startMonth, input.startYear);
+    const QDate start = ParseDate(check.startDate, currentYear);
+    if (!start.isValid()) {
+        return refuse(TBoxKind::Plain,
+                      QStringLiteral("Attenzione: la data ") + check.startDate +
+                          QStringLiteral(" di inizio intervallo non esiste.") + kBreak + validDate,
+                      TRequestField::GiornoInizio);
+    }
+    check.endDate = ComposeDate(input.endDay, input.endMonth, input.endYear);
+    const QDate end = ParseDate(check.endDate, currentYear);
+    if (!end.isValid()) {
+        return refuse(TBoxKind::Plain,
+                      QStringLiteral("Attenzione: la data ") + check.endDate +
+                          QStringLiteral(" di fine intervallo non esiste.") + kBreak + validDate,
+                      TRequestField::GiornoFine);
+    }
+    if (start > end) {
+        return refuse(TBoxKind::Plain,
+                      QStringLiteral("Attenzione: la data di fine intervallo (") + check.endDate +
+                          QStringLiteral(") non può essere anteriore a quella di inizio "
+                                         "intervallo (") +
+                          check.startDate + QStringLiteral(").") + kBreak +
+                          QStringLiteral("Per poter visualizzare il riepilogo è necessario "
+                                         "indicare un intervallo di tempo valido."),
+                      TRequestField::Stay);
+    }
+    check.ok = true;
+    check.start = start;
+    check.end = end;
+    return check;
+}
+
+QString YearArchiveName(const QString& year)
+{
+    return TrimText(year) + QStringLiteral(".eur");
+}
+
+TCausaleFilter::TCausaleFilter(const QString& typed)
+    : m_typed(typed), m_key(typed.toLower()), m_active(!TrimText(typed).isEmpty())
+{
+}
+
+bool TCausaleFilter::matches(const QString& causale) const
+{
+    return !m_active || causale.toLower().contains(m_key);
+}
+
+QString TCausaleFilter::caption() const
+{
+    return m_active ? TrimText(m_typed) : QStringLiteral("- - -");
+}
+
+std::optional<qint64> ParseCents(const QString& text)
+{
+    // Blanks, an optional sign, digits with at most one comma, an optional
+    // exponent, blanks: the same numbers the amount inputs accept.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto isDigit = [&](qsizetype at) {
+        return at < n && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9';
+    };
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        negative = text.at(i++) == QLatin1Char('-');
+    QByteArray digits;
+    int decimals = 0;
+    bool comma = false;
+    for (; i < n; ++i) {
+        if (isDigit(i)) {
+            digits += char(text.at(i).unicode());
+            if (comma)
+                ++decimals;
+        } else if (text.at(i) == QLatin1Char(',') && !comma) {
+            comma = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    int exponent = 0;
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+            expNegative = text.at(i++) == QLatin1Char('-');
+        if (!isDigit(i))
+            return std::nullopt;
+        for (; isDigit(i); ++i)
+            exponent = std::min(exponent * 10 + (text.at(i).unicode() - '0'), 100000);
+        if (expNegative)
+            exponent = -exponent;
+    }
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i != n)
+        return std::nullopt;
+
+    // value = digits x 10^(exponent - decimals); cents shift that by two.
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits.at(lead) == '0')
+        ++lead;
+    digits = digits.mid(lead);
+    if (digits.isEmpty())
+        return qint64(0);
+    const qint64 shift = qint64(exponent) - decimals + 2;
+    constexpr int kMaxDigits = 18;  // below 10^18, well inside 64 bits
+    qint64 cents = 0;
+    if (shift >= 0) {
+        if (digits.size() + shift > kMaxDigits)
+            return std::nullopt;
+        for (const char c : digits)
+            cents = cents * 10 + (c - '0');
+        for (qint64 k = 0; k < shift; ++k)
+            cents *= 10;
+    } else {
+        const qint64 keep = digits.size() + shift;  // digits left of the cents' point
+        if (keep > kMaxDigits)
+            return std::nullopt;
+        for (qint64 k = 0; k < keep; ++k)
+            cents = cents * 10 + (digits.at(k) - '0');
+        // Half away from zero, on the first dropped digit.
+        const char first = keep >= 0 ? digits.at(keep) : '0';
+        if (first >= '5')
+            ++cents;
+    }
+    return negative ? -cents : cents;
+}
+
+QString MoneyText(TCents cents)
+{
+    const bool negative = cents < 0;
+    TCents rest = negative ? -cents : cents;
+    QString text;
+    const int fraction = int(rest % 100);
+    rest /= 100;
+    do {
+        text.prepend(QChar(u'0' + int(rest % 10)));
+        rest /= 10;
+    } while (rest > 0);
+    if (negative)
+        text.prepend(QLatin1Char('-'));
+    return text + QStringLiteral(",%1 €").arg(fraction, 2, 10, QLatin1Char('0'));
+}
+
+void TDaybookTotals::add(QChar sign, qint64 cents)
+{
+    if (sign == QLatin1Char('+'))
+        income += cents;
+    else if (sign == QLatin1Char('-'))
+        expense += cents;
+    balance += cents;
+}
+
+QString RegisterRow(const TMovementFields& movement)
+{
+    const QString totale = TrimText(movement.totale);
+    QString kind;
+    if (totale.startsWith(QLatin1Char('+')))
+        kind = QStringLiteral("ENTRATA  ");
+    else if (totale.startsWith(QLatin1Char('-')))
+        kind = QStringLiteral("USCITA   ");
+    else
+        return QString();
+    QString row;
+    row.reserve(9 + 40 + 8 + 10 + 6 + 28 + 5 + 28 + 11 + totale.size());
+    row += kind;
+    row += pad(movement.causale, 40);
+    row += QStringLiteral("  Data: ");
+    row += pad(movement.data, 10);
+    row += QStringLiteral("  Da: ");
+    row += pad(movement.pagatore, 28);
+    row += QStringLiteral("  A: ");
+    row += pad(movement.beneficiario, 28);
+    row += QStringLiteral("  Importo: ");
+    row += totale;
+    return row;
+}
+
+TDaybookSelection::TDaybookSelection(const QString& filter, const QDate& start, const QDate& end,
+                                     int currentYear)
+    : m_filter(filter), m_start(start), m_end(end), m_currentYear(currentYear)
+{
+}
+
+TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& data,
+                                     const QString& totale)
+{
+    if (!m_filter.matches(causale))
+        return TRegisterPick::Left;
+    const QDate date = ParseDate(TrimText(data), m_currentYear);
+    if (!date.isValid()) {
+        ++m_unreadable;
+        return TRegisterPick::Unreadable;
+    }
+    if (date < m_start || date > m_end)
+        return TRegisterPick::Left;
+    const QString amount = TrimText(totale);
+    const std::optional<qint64> cents = ParseCents(amount);
+    if (!cents) {
+        ++m_unreadable;
+        return TRegisterPick::Unreadable;
+    }
+    const QChar sign = amount.at(0);  // a number is never empty
+    m_totals.add(sign, *cents);
+    if (sign == QLatin1Char('+'))
+        return TRegisterPick::Income;
+    if (sign == QLatin1Char('-'))
+        return TRegisterPick::Expense;
+    return TRegisterPick::Unsigned;
+}
+
+TRegisterContent LoadRegister(const TDaybookRequest& request, int currentYear)
+{
+    TDaybookSelection selection(request.filter, request.start, request.end, currentYear);
+    TRegisterContent content;
+    ScanFields(request.archive, kMovementLayout,
+               {QStringLiteral("Causale"), QStringLiteral("Data"), QStringLiteral("Totale"),
+                QStringLiteral("Pagatore"), QStringLiteral("Beneficiario")},
+               [&](int n, const QStringList& v) {
+                   const TRegisterPick pick = selection.pick(v.at(0), v.at(1), v.at(2));
+                   if (pick == TRegisterPick::Left || pick == TRegisterPick::Unreadable)
+                       return true;
+                   content.lines.append(
+                       {RegisterRow({v.at(1), v.at(0), v.at(3), v.at(4), v.at(2)}), n});
+                   return true;
+               });
+    content.totals = selection.totals();
+    content.unreadable = selection.unreadable();
+    return content;
+}
+
+QString IntervalText(const QString& start, const QString& end)
+{
+    return QStringLiteral("Dal   ") + TrimText(start) + QStringLiteral("   al   ") + TrimText(end);
+}
+
+QString PrintTitle(const QString& caption)
+{
+    return QStringLiteral("CONTAVIA E BILANCIO - Causale :  ") + TrimText(caption);
+}
+
+QStringList ClosingLines(const TClosingTexts& texts)
+{
+    auto line = [](const char* label, const QString& value) {
+        return QString::fromUtf8(label).leftJustified(30) + TrimText(value);
+    };
+    QStringList lines = {QStringLiteral("- - - - - - - - - - - - - - - -"),
+                         line("INTERVALLO SELEZIONATO :", texts.interval),
+                         line("TOTALE ENTRATE :", texts.income),
+                         line("TOTALE USCITE :", texts.expense),
+                         line("BILANCIO ENTRATE E USCITE :", texts.balance)};
+    if (!texts.unreadable.isEmpty())
+        lines << texts.unreadable;
+    return lines;
+}

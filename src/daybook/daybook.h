@@ -1,0 +1,183 @@
+#pragma once
+
+// The daybook register: the request of the selection screen, the rule that
+// selects movements, the register rows and the income, expense and balance
+// totals, and the texts of the printed register. No widgets here.
+//
+// Money is kept in integer cents; the stored amounts carry two decimals, so
+// the totals are exact however many movements they add up.
+
+#include "core/services.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// An amount in cents. Wide enough that a year of the largest amounts a
+// record can hold cannot overflow.
+using TCents = __int128;
+
+// The items of the day and month drop-downs: "01" .. "31", "Gennaio" .. "Dicembre".
+const QStringList& DayItems();
+const QStringList& MonthItems();
+
+// 1 to 12 for a month name (trimmed, any letter case), 0 for anything else.
+int MonthNumber(const QString& text);
+// trimmed day + "/mm/" + trimmed year; empty when the month names no month.
+QString ComposeDate(const QString& day, const QString& month, const QString& year);
+
+// The fields of the selection screen a request is made of.
+struct TRequestInput {
+    QString year;        // txtAnno, as typed
+    QString startDay;    // txtGiornoInizio
+    QString startMonth;  // txtMeseInizio
+    QString startYear;   // lblAnnoInizio
+    QString endDay;      // txtGiornoFine
+    QString endMonth;    // txtMeseFine
+    QString endYear;     // lblAnnoFine
+};
+
+// Where the focus goes after a refused request.
+enum class TRequestField { Stay, Anno, GiornoInizio, MeseInizio, GiornoFine, MeseFine };
+
+struct TRequestCheck {
+    bool ok = false;
+    TBoxKind box = TBoxKind::Warning;
+    QString message;
+    TRequestField focus = TRequestField::Stay;
+    QString startDate;  // composed start, once the checks got that far
+    QString endDate;
+    QDate start;        // valid when ok
+    QDate end;
+};
+
+// Runs the checks of a request in their order; the first that fails decides.
+TRequestCheck CheckRequest(const TRequestInput& input, int currentYear);
+
+// What the register screen needs of a request that passed its checks.
+struct TDaybookRequest {
+    QString archive;     // lblFile
+    QString filter;      // txtTipologia as typed
+    QString startText;   // lblDataInizio
+    QString endText;     // lblDataFine
+    QDate start;
+    QDate end;
+};
+
+// The file name of a year's archive; the year is four digits, so it can
+// only name a file inside the installation folder.
+QString YearArchiveName(const QString& year);
+
+// The causale filter: active when its trimmed text is not empty; matched as
+// typed (blanks kept), in lower case, anywhere in the causale in lower case.
+class TCausaleFilter {
+public:
+    explicit TCausaleFilter(const QString& typed);
+    bool active() const { return m_active; }
+    bool matches(const QString& causale) const;
+    // The filter as the register's header shows it: trimmed, or "- - -".
+    QString caption() const;
+
+private:
+    QString m_typed;
+    QString m_key;
+    bool m_active;
+};
+
+// Reads a signed amount text ("+1250,00", "-7,00", "12,5", "+1E3") into
+// cents, exactly: no binary floating point between the text and the cents.
+// More than two decimals are rounded half away from zero. Nothing when the
+// text is not a number or does not fit.
+std::optional<qint64> ParseCents(const QString& text);
+
+// "1250,00 €", "-300,50 €", "0,00 €".
+QString MoneyText(TCents cents);
+
+struct TDaybookTotals {
+    TCents income = 0;   // Totale beginning with "+"
+    TCents expense = 0;  // Totale beginning with "-": zero or less
+    TCents balance = 0;  // every listed movement
+
+    void add(QChar sign, qint64 cents);
+};
+
+// The fields of one movement the register reads.
+struct TMovementFields {
+    QString data;
+    QString causale;
+    QString pagatore;
+    QString beneficiario;
+    QString totale;
+};
+
+// The register row of a movement: the income or expense row, or an empty
+// row when Totale begins with neither sign.
+QString RegisterRow(const TMovementFields& movement);
+
+// What the register does with one movement.
+enum class TRegisterPick {
+    Left,        // not selected
+    Income,      // listed with the income row
+    Expense,     // listed with the expense row
+    Unsigned,    // listed with an empty row: Totale begins with neither sign
+    Unreadable   // selected by its causale, but its date or amount cannot be read
+};
+
+// Selects movements and keeps the totals; fed one movement at a time in
+// archive order.
+class TDaybookSelection {
+public:
+    TDaybookSelection(const QString& filter, const QDate& start, const QDate& end,
+                      int currentYear);
+
+    const TCausaleFilter& filter() const { return m_filter; }
+
+    // Decides on a movement from its stored Causale, Data and Totale, and
+    // counts the amount of a listed one.
+    TRegisterPick pick(const QString& causale, const QString& data, const QString& totale);
+
+    const TDaybookTotals& totals() const { return m_totals; }
+    int unreadable() const { return m_unreadable; }
+
+private:
+    TCausaleFilter m_filter;
+    QDate m_start;
+    QDate m_end;
+    int m_currentYear;
+    TDaybookTotals m_totals;
+    int m_unreadable = 0;
+};
+
+// The register of a request: its rows in archive order, each with its
+// record number, the totals and how many records could not be read.
+struct TRegisterLine {
+    QString text;
+    int record = 0;
+};
+struct TRegisterContent {
+    QList<TRegisterLine> lines;
+    TDaybookTotals totals;
+    int unreadable = 0;
+};
+// Reads the year archive (created empty when missing). Throws EArchiveError.
+TRegisterContent LoadRegister(const TDaybookRequest& request, int currentYear);
+
+// "Dal   dd/mm/yyyy   al   dd/mm/yyyy"
+QString IntervalText(const QString& start, const QString& end);
+
+// The printed register: its title and the lines after the rows.
+QString PrintTitle(const QString& caption);
+struct TClosingTexts {
+    QString interval;
+    QString income;
+    QString expense;
+    QString balance;
+    QString unreadable;  // the note on unreadable records; a last line when not empty
+};
+QStringList ClosingLines(const TClosingTexts& texts);
+
+extern const QString kDaybookTitle;         // window caption of both screens
+extern const QString kArchiveNotAccessible; // any other failure of a request
+extern const QString kPrintEmpty;           // printing an empty register
+extern const QString kPrintConfirm;

@@ -1,0 +1,415 @@
+#include "core/recordfile.h"
+#include "core/textutils.h"
+#include "daybook/daybook.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TRequestField)
+Q_DECLARE_METATYPE(TRegisterPick)
+
+// The register's logic without a window: the request checks, the selection,
+// the rows, the exact totals and the printed texts.
+class TestDaybook : public QObject {
+    Q_OBJECT
+private slots:
+    void requestChecks_data();
+    void requestChecks();
+    void composeDate_data();
+    void composeDate();
+    void parseCents_data();
+    void parseCents();
+    void moneyText_data();
+    void moneyText();
+    void totalsAreExact();
+    void selection_data();
+    void selection();
+    void filterCaption_data();
+    void filterCaption();
+    void registerRows();
+    void loadRegister();
+    void missingArchiveIsCreatedEmpty();
+    void printTexts();
+};
+
+void TestDaybook::requestChecks_data()
+{
+    QTest::addColumn<QStringList>("input");  // year, start day, month, year, end day, month, year
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<TRequestField>("focus");
+
+    const QString warning1 = QStringLiteral("Attenzione: indicare il ");
+    const QString pick = QStringLiteral(" intervallo selezionandolo dall'elenco a cascata.");
+    const QString validDate = QStringLiteral(
+        "\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
+    const QString year = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+    const int warning = int(TBoxKind::Warning);
+    const int plain = int(TBoxKind::Plain);
+
+    auto row = [](const char* name, const QStringList& input) -> QTestData& {
+        return QTest::newRow(name) << input;
+    };
+    row("year of three", {"202", "01", "Gennaio", "202", "31", "Dicembre", "202"})
+        << warning << year << TRequestField::Anno;
+    // The year is checked as typed, untrimmed, and must be digits.
+    row("year with a blank", {"202 ", "01", "Gennaio", "202", "31", "Dicembre", "202"})
+        << warning << year << TRequestField::Anno;
+    row("year not digits", {"../x", "01", "Gennaio", "../x", "31", "Dicembre", "../x"})
+        << warning << year << TRequestField::Anno;
+    // The year comes first even when everything else is missing too.
+    row("everything missing", {"", "", "", "", "", "", ""}) << warning << year << TRequestField::Anno;
+    row("no start day", {"2024", "  ", "", "2024", "", "", "2024"})
+        << warning << warning1 + "giorno di inizio" + pick << TRequestField::GiornoInizio;
+    row("no start month", {"2024", "01", " ", "2024", "", "", "2024"})
+        << warning << warning1 + "mese di inizio" + pick << TRequestField::MeseInizio;
+    row("no end day", {"2024", "01", "Gennaio", "2024", "", "", "2024"})
+        << warning << warning1 + "giorno di fine" + pick << TRequestField::GiornoFine;
+    row("no end month", {"2024", "01", "Gennaio", "2024", "31", "", "2024"})
+        << warning << warning1 + "mese di fine" + pick << TRequestField::MeseFine;
+    row("31 February at the start", {"2024", "31", "Febbraio", "2024", "31", "Dicembre", "2024"})
+        << plain
+        << "Attenzione: la data 31/02/2024 di inizio intervallo non esiste." + validDate
+        << TRequestField::GiornoInizio;
+    row("31 February at the end", {"2023", "01", "Gennaio", "2023", "31", "febbraio", "2023"})
+        << plain << "Attenzione: la data 31/02/2023 di fine intervallo non esiste." + validDate
+        << TRequestField::GiornoFine;
+    row("29 February of a common year", {"2023", "29", "Febbraio", "2023", "01", "Marzo", "2023"})
+        << plain << "Attenzione: la data 29/02/2023 di inizio intervallo non esiste." + validDate
+        << TRequestField::GiornoInizio;
+    // A month that names no month leaves the date empty.
+    row("unknown month", {"2024", "01", "Gennaioo", "2024", "31", "Dicembre", "2024"})
+        << plain << "Attenzione: la data  di inizio intervallo non esiste." + validDate
+        << TRequestField::GiornoInizio;
+    row("end before start", {"2024", "15", "Marzo", "2024", "14", "Marzo", "2024"})
+        << plain
+        << QStringLiteral("Attenzione: la data di fine intervallo (14/03/2024) non può essere "
+                          "anteriore a quella di inizio intervallo (15/03/2024).\n\r\n\rPer poter "
+                          "visualizzare il riepilogo è necessario indicare un intervallo di tempo "
+                          "valido.")
+        << TRequestField::Stay;
+    row("accepted", {"2024", "01", " gennaio ", "2024", "31", "DICEMBRE", "2024"})
+        << -1 << QString() << TRequestField::Stay;
+    row("one day", {"2024", "29", "Febbraio", "2024", "29", "Febbraio", "2024"})
+        << -1 << QString() << TRequestField::Stay;
+}
+
+void TestDaybook::requestChecks()
+{
+    QFETCH(QStringList, input);
+    QFETCH(int, box);
+    QFETCH(QString, message);
+    QFETCH(TRequestField, focus);
+    const TRequestCheck check = CheckRequest(
+        {input[0], input[1], input[2], input[3], input[4], input[5], input[6]}, 2026);
+    QCOMPARE(check.ok, box < 0);
+    QCOMPARE(check.message, message);
+    QCOMPARE(int(check.focus), int(focus));
+    if (box >= 0) {
+        QCOMPARE(int(check.box), box);
+        return;
+    }
+    QCOMPARE(check.start, ParseDate(check.startDate, 2026));
+    QCOMPARE(check.end, ParseDate(check.endDate, 2026));
+    QVERIFY(check.start.isValid() && check.start <= check.end);
+}
+
+void TestDaybook::composeDate_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("plain") << "05" << "Marzo" << "2013" << "05/03/2013";
+    QTest::newRow("trimmed, any case") << " 31 " << "  dicEMBRE " << " 2024" << "31/12/2024";
+    QTest::newRow("september") << "01" << "Settembre" << "2024" << "01/09/2024";
+    QTest::newRow("no month") << "01" << "Sept" << "2024" << "";
+}
+
+void TestDaybook::composeDate()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, date);
+    QCOMPARE(ComposeDate(day, month, year), date);
+}
+
+void TestDaybook::parseCents_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("income") << "+1250,00" << true << qint64(125000);
+    QTest::newRow("expense") << "-300,50" << true << qint64(-30050);
+    QTest::newRow("no sign") << "12,00" << true << qint64(1200);
+    QTest::newRow("one decimal") << "12,5" << true << qint64(1250);
+    QTest::newRow("no decimals") << "-7" << true << qint64(-700);
+    QTest::newRow("comma first") << ",5" << true << qint64(50);
+    QTest::newRow("blanks around") << "  +7,00 " << true << qint64(700);
+    QTest::newRow("longest stored") << "+12345678901234" << true << qint64(1234567890123400);
+    QTest::newRow("exponent") << "+1,5E3" << true << qint64(150000);
+    QTest::newRow("negative exponent") << "25e-2" << true << qint64(25);
+    QTest::newRow("half rounds away") << "-1,005" << true << qint64(-101);
+    QTest::newRow("below half") << "0,004" << true << qint64(0);
+    QTest::newRow("zero") << "-0,00" << true << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("sign only") << "+" << false << qint64(0);
+    QTest::newRow("two commas") << "12,3,4" << false << qint64(0);
+    QTest::newRow("letters") << "+12,00x" << false << qint64(0);
+    QTest::newRow("point") << "12.50" << false << qint64(0);
+    QTest::newRow("exponent without digits") << "1E" << false << qint64(0);
+    QTest::newRow("too large") << "1E20" << false << qint64(0);
+}
+
+void TestDaybook::parseCents()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    QFETCH(qint64, cents);
+    const std::optional<qint64> parsed = ParseCents(text);
+    QCOMPARE(parsed.has_value(), readable);
+    if (readable)
+        QCOMPARE(*parsed, cents);
+}
+
+void TestDaybook::moneyText_data()
+{
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("income") << qint64(125000) << "1250,00 €";
+    QTest::newRow("expense") << qint64(-30050) << "-300,50 €";
+    QTest::newRow("balance") << qint64(94950) << "949,50 €";
+    QTest::newRow("zero") << qint64(0) << "0,00 €";
+    QTest::newRow("cents only") << qint64(-5) << "-0,05 €";
+    QTest::newRow("no thousands separator") << qint64(123456789012) << "1234567890,12 €";
+}
+
+void TestDaybook::moneyText()
+{
+    QFETCH(qint64, cents);
+    QFETCH(QString, text);
+    QCOMPARE(MoneyText(cents), text);
+}
+
+// Sums in doubles drift over many movements; the totals must not.
+void TestDaybook::totalsAreExact()
+{
+    TDaybookTotals small;
+    small.add(QLatin1Char('+'), *ParseCents(QStringLiteral("+0,10")));
+    small.add(QLatin1Char('+'), *ParseCents(QStringLiteral("+0,20")));
+    QCOMPARE(MoneyText(small.income), QStringLiteral("0,30 €"));
+
+    TDaybookTotals year;
+    double drifting = 0;
+    for (int i = 0; i < 100000; ++i) {
+        year.add(QLatin1Char('+'), *ParseCents(QStringLiteral("+0,10")));
+        year.add(QLatin1Char('-'), *ParseCents(QStringLiteral("-0,07")));
+        drifting += 0.1 - 0.07;
+    }
+    QVERIFY(drifting != 3000.0);  // what binary floating point makes of it
+    QCOMPARE(MoneyText(year.income), QStringLiteral("10000,00 €"));
+    QCOMPARE(MoneyText(year.expense), QStringLiteral("-7000,00 €"));
+    QCOMPARE(MoneyText(year.balance), QStringLiteral("3000,00 €"));
+
+    // The largest amounts a record holds, a year long, still add up.
+    TDaybookTotals big;
+    const qint64 largest = *ParseCents(QStringLiteral("+99999999999999"));
+    for (int i = 0; i < 1000; ++i)
+        big.add(QLatin1Char('+'), largest);
+    QCOMPARE(MoneyText(big.income), QStringLiteral("99999999999999000,00 €"));
+}
+
+void TestDaybook::selection_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("causale");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("totale");
+    QTest::addColumn<TRegisterPick>("pick");
+
+    // Interval 01/03/2024 - 31/03/2024.
+    QTest::newRow("income") << "" << "Affitto" << "01/03/2024" << "+10,00" << TRegisterPick::Income;
+    QTest::newRow("expense") << "" << "Affitto" << "31/03/2024" << "-10,00" << TRegisterPick::Expense;
+    QTest::newRow("neither sign") << "" << "Affitto" << "15/03/2024" << "10,00"
+                                  << TRegisterPick::Unsigned;
+    QTest::newRow("day before") << "" << "Affitto" << "29/02/2024" << "+1,00" << TRegisterPick::Left;
+    QTest::newRow("day after") << "" << "Affitto" << "01/04/2024" << "+1,00" << TRegisterPick::Left;
+    // Dates compare as dates: as texts 05/03/2025 would sort inside.
+    QTest::newRow("another year") << "" << "Affitto" << "05/03/2025" << "+1,00" << TRegisterPick::Left;
+    QTest::newRow("blank filter") << "   " << "Spese varie" << "05/03/2024" << "+1,00"
+                                  << TRegisterPick::Income;
+    QTest::newRow("filter in capitals") << "AFFITTO" << "Affitto ufficio" << "05/03/2024" << "+1,00"
+                                        << TRegisterPick::Income;
+    QTest::newRow("filter inside") << "AFFITTO" << "saldo affitto" << "05/03/2024" << "-1,00"
+                                   << TRegisterPick::Expense;
+    QTest::newRow("filter missed") << "affitto" << "Spese varie" << "05/03/2024" << "+1,00"
+                                   << TRegisterPick::Left;
+    QTest::newRow("leading blank matches") << " affitto" << "saldo affitto" << "05/03/2024"
+                                           << "+1,00" << TRegisterPick::Income;
+    QTest::newRow("leading blank misses") << " affitto" << "Affitto ufficio" << "05/03/2024"
+                                          << "+1,00" << TRegisterPick::Left;
+    QTest::newRow("date not a date") << "" << "Affitto" << "31/02/2024" << "+1,00"
+                                     << TRegisterPick::Unreadable;
+    QTest::newRow("empty date") << "" << "Affitto" << "" << "+1,00" << TRegisterPick::Unreadable;
+    QTest::newRow("amount not a number") << "" << "Affitto" << "05/03/2024" << "+1,0O"
+                                         << TRegisterPick::Unreadable;
+    QTest::newRow("empty amount") << "" << "Affitto" << "05/03/2024" << ""
+                                  << TRegisterPick::Unreadable;
+    // Outside the interval the amount is never read.
+    QTest::newRow("bad amount outside") << "" << "Affitto" << "05/04/2024" << "x"
+                                        << TRegisterPick::Left;
+    // A record the filter leaves out is not looked at further.
+    QTest::newRow("bad date filtered out") << "rent" << "Affitto" << "xx" << "+1,00"
+                                           << TRegisterPick::Left;
+}
+
+void TestDaybook::selection()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, causale);
+    QFETCH(QString, data);
+    QFETCH(QString, totale);
+    QFETCH(TRegisterPick, pick);
+    TDaybookSelection selection(filter, QDate(2024, 3, 1), QDate(2024, 3, 31), 2026);
+    QCOMPARE(int(selection.pick(causale, data, totale)), int(pick));
+    QCOMPARE(selection.unreadable(), pick == TRegisterPick::Unreadable ? 1 : 0);
+    const TDaybookTotals& t = selection.totals();
+    const bool listed = pick == TRegisterPick::Income || pick == TRegisterPick::Expense ||
+                        pick == TRegisterPick::Unsigned;
+    const TCents amount = listed ? *ParseCents(totale) : 0;
+    QVERIFY(t.balance == amount);
+    QVERIFY(t.income == (pick == TRegisterPick::Income ? amount : 0));
+    QVERIFY(t.expense == (pick == TRegisterPick::Expense ? amount : 0));
+}
+
+void TestDaybook::filterCaption_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("empty") << "" << false << "- - -";
+    QTest::newRow("blanks") << "   " << false << "- - -";
+    QTest::newRow("trimmed") << "  Affitto " << true << "Affitto";
+}
+
+void TestDaybook::filterCaption()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, active);
+    QFETCH(QString, caption);
+    const TCausaleFilter filter(typed);
+    QCOMPARE(filter.active(), active);
+    QCOMPARE(filter.caption(), caption);
+}
+
+void TestDaybook::registerRows()
+{
+    const QString longCausale = QStringLiteral("Canone di locazione dell'ufficio di via Roma, marzo");
+    QCOMPARE(RegisterRow({"05/03/2024", longCausale, "Mario Rossi", "Studio Bianchi s.r.l.",
+                          "+1250,00"}),
+             QStringLiteral("ENTRATA  Canone di locazione dell'ufficio di via   Data: 05/03/2024"
+                            "  Da: Mario Rossi                   A: Studio Bianchi s.r.l.       "
+                            "  Importo: +1250,00"));
+    QCOMPARE(RegisterRow({" 31/03/2024 ", " Luce ", "Io", "Una beneficiaria dal nome lunghissimo",
+                          " -300,50 "}),
+             QStringLiteral("USCITA   Luce                                      Data: 31/03/2024"
+                            "  Da: Io                            A: Una beneficiaria dal nome lu"
+                            "  Importo: -300,50"));
+    QCOMPARE(RegisterRow({"05/03/2024", "Affitto", "A", "B", "12,00"}), QString());
+}
+
+namespace {
+
+struct TMove {
+    QString data;
+    QString causale;
+    QString totale;
+};
+
+void writeArchive(const QString& path, const QList<TMove>& moves)
+{
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    for (const TMove& m : moves) {
+        TRecord record(kMovementLayout);
+        record.set(QStringLiteral("Data"), m.data);
+        record.set(QStringLiteral("Causale"), m.causale);
+        record.set(QStringLiteral("Pagatore"), QStringLiteral("Pagatore"));
+        record.set(QStringLiteral("Beneficiario"), QStringLiteral("Beneficiario"));
+        record.set(QStringLiteral("Totale"), m.totale);
+        file.append(record);
+    }
+    file.close();
+}
+
+} // namespace
+
+// A whole archive: rows in archive order with their record numbers, the
+// unreadable records skipped and counted while the scan goes on.
+void TestDaybook::loadRegister()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2024.eur"));
+    writeArchive(path, {{"10/01/2024", "Affitto ufficio", "+1250,00"},
+                        {"31/02/2024", "Damaged", "+5,00"},
+                        {"11/01/2024", "Luce", "-300,50"},
+                        {"12/01/2024", "Rimborso", "7,00"},
+                        {"13/01/2024", "Damaged", "+x"},
+                        {"01/02/2024", "Outside", "+1,00"},
+                        {"31/01/2024", "saldo affitto", "-0,50"}});
+    const TRegisterContent all = LoadRegister(
+        {path, QString(), "01/01/2024", "31/01/2024", QDate(2024, 1, 1), QDate(2024, 1, 31)}, 2026);
+    QCOMPARE(all.lines.size(), 4);
+    QList<int> records;
+    for (const TRegisterLine& line : all.lines)
+        records << line.record;
+    QCOMPARE(records, (QList<int>{1, 3, 4, 7}));
+    QVERIFY(all.lines.at(0).text.startsWith(QStringLiteral("ENTRATA  Affitto ufficio")));
+    QVERIFY(all.lines.at(1).text.startsWith(QStringLiteral("USCITA   Luce")));
+    QCOMPARE(all.lines.at(2).text, QString());
+    QCOMPARE(all.unreadable, 2);
+    QCOMPARE(MoneyText(all.totals.income), QStringLiteral("1250,00 €"));
+    QCOMPARE(MoneyText(all.totals.expense), QStringLiteral("-301,00 €"));
+    QCOMPARE(MoneyText(all.totals.balance), QStringLiteral("956,00 €"));
+
+    const TRegisterContent rent = LoadRegister(
+        {path, "AFFITTO", "01/01/2024", "31/12/2024", QDate(2024, 1, 1), QDate(2024, 12, 31)}, 2026);
+    QCOMPARE(rent.lines.size(), 2);
+    QCOMPARE(rent.unreadable, 0);
+    QCOMPARE(MoneyText(rent.totals.balance), QStringLiteral("1249,50 €"));
+}
+
+void TestDaybook::missingArchiveIsCreatedEmpty()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2031.eur"));
+    const TRegisterContent content = LoadRegister(
+        {path, QString(), "01/01/2031", "31/12/2031", QDate(2031, 1, 1), QDate(2031, 12, 31)}, 2026);
+    QVERIFY(content.lines.isEmpty());
+    QCOMPARE(MoneyText(content.totals.balance), QStringLiteral("0,00 €"));
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void TestDaybook::printTexts()
+{
+    QCOMPARE(PrintTitle(QStringLiteral(" Affitto ")),
+             QStringLiteral("CONTAVIA E BILANCIO - Causale :  Affitto"));
+    QCOMPARE(IntervalText(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")),
+             QStringLiteral("Dal   01/01/2024   al   31/12/2024"));
+    const QStringList lines = ClosingLines({IntervalText("01/01/2024", "31/12/2024"),
+                                            "1250,00 €", "-300,50 €", " 949,50 € ", QString()});
+    QCOMPARE(lines, (QStringList{"- - - - - - - - - - - - - - - -",
+                                 "INTERVALLO SELEZIONATO :      Dal   01/01/2024   al   31/12/2024",
+                                 "TOTALE ENTRATE :              1250,00 €",
+                                 "TOTALE USCITE :               -300,50 €",
+                                 "BILANCIO ENTRATE E USCITE :   949,50 €"}));
+    const QStringList withNote =
+        ClosingLines({"Dal", "0,00 €", "0,00 €", "0,00 €", QStringLiteral("2 non leggibili")});
+    QCOMPARE(withNote.size(), 6);
+    QCOMPARE(withNote.last(), QStringLiteral("2 non leggibili"));
+}
+
+QTEST_GUILESS_MAIN(TestDaybook)
+#include "test_daybook.moc"
