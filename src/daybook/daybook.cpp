@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
-const QString kDaybookTitle = kProductTitle + QStringLiteral(" - Contavia e Bilancio");
+QString DaybookTitle()
+{
+    return kProductTitle + QStringLiteral(" - Contavia e Bilancio");
+}
+
 const QString kArchiveNotAccessible =
     QStringLiteral("Attenzione: il file di archivio non risulta accessibile.");
 const QString kPrintEmpty = QStringLiteral(

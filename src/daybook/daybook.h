@@ -177,7 +177,7 @@ struct TClosingTexts {
 };
 QStringList ClosingLines(const TClosingTexts& texts);
 
-extern const QString kDaybookTitle;         // window caption of both screens
+QString DaybookTitle();                     // window caption of both screens
 extern const QString kArchiveNotAccessible; // any other failure of a request
 extern const QString kPrintEmpty;           // printing an empty register
 extern const QString kPrintConfirm;

@@ -103,7 +103,7 @@ QString yearText()
 TfrmMenuBilancio::TfrmMenuBilancio(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfrmMenuBilancio"));
-    setWindowTitle(kDaybookTitle);
+    setWindowTitle(DaybookTitle());
     setStyleSheet(QStringLiteral(
         "TfrmMenuBilancio { background: #f3f6fb; }"
         "QGroupBox { font-weight: bold; border: 1px solid #8a8a8a; border-radius: 4px;"
