@@ -1,7 +1,6 @@
 #include "daybook/daybook.h"
 
 #include "core/layouts.h"
-#include "core/recordfile.h"
 #include "core/textutils.h"
 
 #include <algorithm>
@@ -262,29 +261,49 @@ void TDaybookTotals::add(QChar sign, qint64 cents)
     balance += cents;
 }
 
+const QList<TLineLayout>& RegisterLines()
+{
+    static const QList<TLineLayout> lines = [] {
+        auto row = [](const QString& kind) {
+            using P = TLinePiece;
+            return TLineLayout{P::literal(kind),
+                               P::field(QStringLiteral("Causale"), 40),
+                               P::literal(QStringLiteral("  Data: ")),
+                               P::field(QStringLiteral("Data"), 10),
+                               P::literal(QStringLiteral("  Da: ")),
+                               P::field(QStringLiteral("Pagatore"), 28),
+                               P::literal(QStringLiteral("  A: ")),
+                               P::field(QStringLiteral("Beneficiario"), 28),
+                               P::literal(QStringLiteral("  Importo: ")),
+                               P::field(QStringLiteral("Totale"))};
+        };
+        return QList<TLineLayout>{row(QStringLiteral("ENTRATA  ")),
+                                  row(QStringLiteral("USCITA   ")), TLineLayout{}};
+    }();
+    return lines;
+}
+
 QString RegisterRow(const TMovementFields& movement)
 {
     const QString totale = TrimText(movement.totale);
-    QString kind;
-    if (totale.startsWith(QLatin1Char('+')))
-        kind = QStringLiteral("ENTRATA  ");
-    else if (totale.startsWith(QLatin1Char('-')))
-        kind = QStringLiteral("USCITA   ");
-    else
-        return QString();
-    QString row;
-    row.reserve(9 + 40 + 8 + 10 + 6 + 28 + 5 + 28 + 11 + totale.size());
-    row += kind;
-    row += pad(movement.causale, 40);
-    row += QStringLiteral("  Data: ");
-    row += pad(movement.data, 10);
-    row += QStringLiteral("  Da: ");
-    row += pad(movement.pagatore, 28);
-    row += QStringLiteral("  A: ");
-    row += pad(movement.beneficiario, 28);
-    row += QStringLiteral("  Importo: ");
-    row += totale;
-    return row;
+    const int variant = totale.startsWith(QLatin1Char('+'))   ? 0
+                        : totale.startsWith(QLatin1Char('-')) ? 1
+                                                              : 2;
+    const TLineLayout& line = RegisterLines().at(variant);
+    QStringList values;
+    for (const QString& name : line.fieldNames()) {
+        if (name == QLatin1String("Causale"))
+            values << movement.causale;
+        else if (name == QLatin1String("Data"))
+            values << movement.data;
+        else if (name == QLatin1String("Pagatore"))
+            values << movement.pagatore;
+        else if (name == QLatin1String("Beneficiario"))
+            values << movement.beneficiario;
+        else
+            values << movement.totale;
+    }
+    return line.build(values);
 }
 
 TDaybookSelection::TDaybookSelection(const QString& filter, const QDate& start, const QDate& end,
@@ -320,24 +339,50 @@ TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& dat
     return TRegisterPick::Unsigned;
 }
 
+TListSource RegisterSource(const std::shared_ptr<TDaybookSelection>& selection)
+{
+    TListSource source;
+    source.layout = &kMovementLayout;
+    source.testFields = {QStringLiteral("Causale"), QStringLiteral("Data"), QStringLiteral("Totale")};
+    source.pick = [selection](const QStringList& v) {
+        switch (selection->pick(v.at(0), v.at(1), v.at(2))) {
+        case TRegisterPick::Left:
+            return TPick::leave();
+        case TRegisterPick::Unreadable:
+            return TPick::unreadable();
+        case TRegisterPick::Income:
+            return TPick::take(0);
+        case TRegisterPick::Expense:
+            return TPick::take(1);
+        case TRegisterPick::Unsigned:
+            break;
+        }
+        return TPick::take(2);
+    };
+    source.lines = RegisterLines();
+    return source;
+}
+
 TRegisterContent LoadRegister(const TDaybookRequest& request, int currentYear)
 {
-    TDaybookSelection selection(request.filter, request.start, request.end, currentYear);
+    auto selection = std::make_shared<TDaybookSelection>(request.filter, request.start,
+                                                         request.end, currentYear);
     TRegisterContent content;
-    ScanFields(request.archive, kMovementLayout,
-               {QStringLiteral("Causale"), QStringLiteral("Data"), QStringLiteral("Totale"),
-                QStringLiteral("Pagatore"), QStringLiteral("Beneficiario")},
-               [&](int n, const QStringList& v) {
-                   const TRegisterPick pick = selection.pick(v.at(0), v.at(1), v.at(2));
-                   if (pick == TRegisterPick::Left || pick == TRegisterPick::Unreadable)
-                       return true;
-                   content.lines.append(
-                       {RegisterRow({v.at(1), v.at(0), v.at(3), v.at(4), v.at(2)}), n});
-                   return true;
-               });
-    content.totals = selection.totals();
-    content.unreadable = selection.unreadable();
+    content.fill = FillList(request.archive, RegisterSource(selection));
+    content.totals = selection->totals();
     return content;
+}
+
+QString RegisterUnreadableText(int records)
+{
+    if (records <= 0)
+        return QString();
+    if (records == 1)
+        return QStringLiteral("Attenzione: 1 scheda dell'archivio non è leggibile e non compare "
+                              "nell'elenco né nei totali.");
+    return QStringLiteral("Attenzione: %1 schede dell'archivio non sono leggibili e non "
+                          "compaiono nell'elenco né nei totali.")
+        .arg(records);
 }
 
 QString IntervalText(const QString& start, const QString& end)

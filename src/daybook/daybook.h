@@ -7,11 +7,13 @@
 // Money is kept in integer cents; the stored amounts carry two decimals, so
 // the totals are exact however many movements they add up.
 
+#include "core/listlines.h"
 #include "core/services.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // An amount in cents. Wide enough that a year of the largest amounts a
@@ -149,19 +151,25 @@ private:
     int m_unreadable = 0;
 };
 
-// The register of a request: its rows in archive order, each with its
-// record number, the totals and how many records could not be read.
-struct TRegisterLine {
-    QString text;
-    int record = 0;
-};
+// The line layouts of the register: the income row, the expense row and the
+// empty row, in the order of TRegisterPick's listed kinds.
+const QList<TLineLayout>& RegisterLines();
+
+// The list source of a register: selection decides on each record and keeps
+// the totals of those it lists.
+TListSource RegisterSource(const std::shared_ptr<TDaybookSelection>& selection);
+
+// The register of a request: its rows in archive order, each with its record
+// number, how many records could not be read, and the totals.
 struct TRegisterContent {
-    QList<TRegisterLine> lines;
+    TListFill fill;
     TDaybookTotals totals;
-    int unreadable = 0;
 };
 // Reads the year archive (created empty when missing). Throws EArchiveError.
 TRegisterContent LoadRegister(const TDaybookRequest& request, int currentYear);
+
+// Said under the totals when records could not be read; empty for none.
+QString RegisterUnreadableText(int records);
 
 // "Dal   dd/mm/yyyy   al   dd/mm/yyyy"
 QString IntervalText(const QString& start, const QString& end);

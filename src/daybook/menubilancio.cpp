@@ -1,7 +1,6 @@
 #include "daybook/menubilancio.h"
 
 #include "core/inputrules.h"
-#include "core/recordfile.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
@@ -361,9 +360,13 @@ void TfrmMenuBilancio::btnVisualizzaClick()
 void TfrmMenuBilancio::openRegister(const TDaybookRequest& request)
 {
     auto screen = std::make_unique<TfrmBilancio>(this);
+    bool loaded = false;
     try {
-        screen->load(request);
+        loaded = screen->load(request);
     } catch (const std::exception&) {
+        loaded = false;
+    }
+    if (!loaded) {
         ShowPlain(this, kArchiveNotAccessible);
         return;
     }

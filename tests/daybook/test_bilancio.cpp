@@ -1,6 +1,8 @@
 #include "core/recordfile.h"
 #include "daybook/bilancio.h"
 #include "daybook/menubilancio.h"
+#include "help/helptopics.h"
+#include "pdftext.h"
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/password.h"
@@ -9,6 +11,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QtTest>
 
 // The daybook register's two screens, driven through their widgets.
@@ -26,8 +31,21 @@ private slots:
     void refusals();
     void requestOpensTheRegister();
     void inaccessibleArchive();
+    void registerRowsAndTotals();
+    void unreadableRecordsAreCounted();
+    void yearWithoutArchive();
+    void findKeyOutlivesTheScreen();
+    void printing();
+    void printRefusals();
+    void help();
 
 private:
+    // Runs a request from the selection screen and hands the register to
+    // inspect while it is open.
+    void runRegister(const QString& filter, const QStringList& interval,
+                     const std::function<void(TfrmBilancio&)>& inspect,
+                     const QString& year = QStringLiteral("2024"));
+    void writeFixture();
     void showMenu();
     void pick(QComboBox* box, const QString& item);
     void fillInterval(const QString& startDay, const QString& startMonth, const QString& endDay,
@@ -280,6 +298,281 @@ void TestBilancio::inaccessibleArchive()
              QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
     QVERIFY(m_services->dialogsShown.isEmpty());
     QVERIFY(!m_menu->lblAttendere->isVisible());
+}
+
+namespace {
+
+struct TMove {
+    QString data;
+    QString causale;
+    QString totale;
+};
+
+void writeMoves(const QString& path, const QList<TMove>& moves)
+{
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    for (const TMove& m : moves) {
+        TRecord record(kMovementLayout);
+        record.set(QStringLiteral("Data"), m.data);
+        record.set(QStringLiteral("Causale"), m.causale);
+        record.set(QStringLiteral("Pagatore"), QStringLiteral("Mario Rossi"));
+        record.set(QStringLiteral("Beneficiario"), QStringLiteral("Studio Bianchi"));
+        record.set(QStringLiteral("Totale"), m.totale);
+        file.append(record);
+    }
+    file.close();
+}
+
+QStringList rowsOf(TfrmBilancio& screen)
+{
+    QStringList rows;
+    for (int i = 0; i < screen.panLista->rowCount(); ++i)
+        rows << screen.panLista->model()->lineAt(i);
+    return rows;
+}
+
+QString row(const QString& data, const QString& causale, const QString& totale)
+{
+    return RegisterRow({data, causale, QStringLiteral("Mario Rossi"), QStringLiteral("Studio Bianchi"),
+                        totale});
+}
+
+} // namespace
+
+void TestBilancio::writeFixture()
+{
+    writeMoves(m_services->folder + QStringLiteral("2024.eur"),
+               {{"10/01/2024", "Affitto ufficio", "+1250,00"},
+                {"15/01/2024", "Bolletta luce", "-300,50"},
+                {"20/02/2024", "saldo affitto", "-100,00"},
+                {"05/03/2024", "Rimborso", "7,00"},
+                {"05/03/2024", "Luce e gas", "-0,10"},
+                {"06/03/2024", "Quota", "+0,20"}});
+}
+
+void TestBilancio::runRegister(const QString& filter, const QStringList& interval,
+                               const std::function<void(TfrmBilancio&)>& inspect,
+                               const QString& year)
+{
+    if (!m_menu->isVisible())
+        showMenu();
+    m_menu->txtAnno->setText(year);
+    m_menu->txtTipologia->setText(filter);
+    fillInterval(interval[0], interval[1], interval[2], interval[3]);
+    bool ran = false;
+    m_services->dialogHandlers << [&](QDialog& dialog) {
+        auto* screen = qobject_cast<TfrmBilancio*>(&dialog);
+        if (!screen)
+            return int(QDialog::Rejected);
+        ran = true;
+        // Shown as the user sees it, then driven by its widgets.
+        dialog.show();
+        QApplication::processEvents();
+        inspect(*screen);
+        screen->findChild<QPushButton*>(QStringLiteral("btnEsci"))->click();
+        return dialog.result();
+    };
+    m_menu->btnVisualizza->click();
+    QVERIFY2(ran, "the register was not opened");
+    QVERIFY(!m_menu->lblAttendere->isVisible());
+}
+
+void TestBilancio::registerRowsAndTotals()
+{
+    writeFixture();
+    runRegister(QStringLiteral("   "), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(r.windowTitle(), QStringLiteral(" Contavia Entrate e Uscite - Contavia e Bilancio"));
+        QVERIFY(r.isModal());
+        QVERIFY(r.windowState() & Qt::WindowMaximized);
+        QCOMPARE(r.lblTipologia->text(), QStringLiteral("CONTAVIA E BILANCIO - Causale :"));
+        QCOMPARE(r.titTipologia->text(), QStringLiteral("- - -"));
+        QCOMPARE(r.lblIntervallo->text(), QStringLiteral("Dal   01/01/2024   al   31/12/2024"));
+        // Archive order, and an empty row for the amount with neither sign.
+        QCOMPARE(rowsOf(r), (QStringList{row("10/01/2024", "Affitto ufficio", "+1250,00"),
+                                         row("15/01/2024", "Bolletta luce", "-300,50"),
+                                         row("20/02/2024", "saldo affitto", "-100,00"), QString(),
+                                         row("05/03/2024", "Luce e gas", "-0,10"),
+                                         row("06/03/2024", "Quota", "+0,20")}));
+        QVERIFY(rowsOf(r).first().startsWith(QStringLiteral("ENTRATA  Affitto ufficio   ")));
+        QCOMPARE(r.lblTotEntrate->text(), QStringLiteral("1250,20 €"));
+        QCOMPARE(r.lblTotUscite->text(), QStringLiteral("-400,60 €"));
+        QCOMPARE(r.lblBilancio->text(), QStringLiteral("856,60 €"));
+        QVERIFY(!r.panLista->lblIlleggibili->isVisible());
+        QCOMPARE(QApplication::focusWidget(), r.findChild<QLineEdit*>(QStringLiteral("txtTrova")));
+        QCOMPARE(r.findChild<QPushButton*>(QStringLiteral("btnStampa"))->text(),
+                 QStringLiteral("Stampa contavia"));
+    });
+
+    // The filter as typed, blank included, in any case; the header shows it trimmed.
+    runRegister(QStringLiteral("AFFITTO "), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(r.titTipologia->text(), QStringLiteral("AFFITTO"));
+        QCOMPARE(rowsOf(r), QStringList{row("10/01/2024", "Affitto ufficio", "+1250,00")});
+    });
+    runRegister(QStringLiteral("AFFITTO"), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(rowsOf(r), (QStringList{row("10/01/2024", "Affitto ufficio", "+1250,00"),
+                                         row("20/02/2024", "saldo affitto", "-100,00")}));
+        QCOMPARE(r.lblBilancio->text(), QStringLiteral("1150,00 €"));
+    });
+    // One day: start and end on it.
+    runRegister(QString(), {"05", "Marzo", "05", "Marzo"}, [&](TfrmBilancio& r) {
+        QCOMPARE(rowsOf(r), (QStringList{QString(), row("05/03/2024", "Luce e gas", "-0,10")}));
+        QCOMPARE(r.lblTotEntrate->text(), QStringLiteral("0,00 €"));
+        QCOMPARE(r.lblTotUscite->text(), QStringLiteral("-0,10 €"));
+        QCOMPARE(r.lblBilancio->text(), QStringLiteral("6,90 €"));
+    });
+}
+
+// A record whose date or amount cannot be read is left out, and said.
+void TestBilancio::unreadableRecordsAreCounted()
+{
+    writeMoves(m_services->folder + QStringLiteral("2024.eur"),
+               {{"10/01/2024", "Affitto", "+1250,00"},
+                {"31/02/2024", "Data guasta", "+5,00"},
+                {"11/01/2024", "Luce", "-300,50"},
+                {"12/01/2024", "Importo guasto", "+12,x0"}});
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(rowsOf(r).size(), 2);
+        QCOMPARE(r.lblTotEntrate->text(), QStringLiteral("1250,00 €"));
+        QCOMPARE(r.lblTotUscite->text(), QStringLiteral("-300,50 €"));
+        QCOMPARE(r.lblBilancio->text(), QStringLiteral("949,50 €"));
+        QVERIFY(r.panLista->lblIlleggibili->isVisible());
+        QCOMPARE(r.panLista->lblIlleggibili->text(),
+                 QStringLiteral("Attenzione: 2 schede dell'archivio non sono leggibili e non "
+                                "compaiono nell'elenco né nei totali."));
+        QCOMPARE(r.lblIntervallo->text(), QStringLiteral("Dal   01/01/2024   al   31/12/2024"));
+    });
+}
+
+void TestBilancio::yearWithoutArchive()
+{
+    const QString path = m_services->folder + QStringLiteral("2031.eur");
+    QVERIFY(!QFile::exists(path));
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(r.panLista->rowCount(), 0);
+        QCOMPARE(r.lblTotEntrate->text(), QStringLiteral("0,00 €"));
+        QCOMPARE(r.lblTotUscite->text(), QStringLiteral("0,00 €"));
+        QCOMPARE(r.lblBilancio->text(), QStringLiteral("0,00 €"));
+        r.findChild<QPushButton*>(QStringLiteral("btnTrova"))->click();
+        QCOMPARE(m_services->lastBox().text,
+                 QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+    }, QStringLiteral("2031"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+// The last key of the list find carries over from one register to the next.
+void TestBilancio::findKeyOutlivesTheScreen()
+{
+    writeFixture();
+    auto find = [](TfrmBilancio& r, const QString& key) {
+        r.findChild<QLineEdit*>(QStringLiteral("txtTrova"))->setText(key);
+        r.findChild<QPushButton*>(QStringLiteral("btnTrova"))->click();
+        return r.panLista->selectedRow();
+    };
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(find(r, QStringLiteral("LUCE")), 1);
+        QCOMPARE(find(r, QStringLiteral("LUCE")), 4);
+        QCOMPARE(find(r, QStringLiteral("LUCE")), 1);
+    });
+    // Shown afresh, with both lines matching the key: the first line is
+    // selected, and with the key remembered the walk moves on from it.
+    runRegister(QStringLiteral("luce"), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(r.findChild<QLineEdit*>(QStringLiteral("txtTrova"))->text(), QString());
+        QCOMPARE(r.panLista->selectedRow(), 0);
+        QCOMPARE(find(r, QStringLiteral("LUCE")), 1);
+    });
+}
+
+void TestBilancio::printing()
+{
+    writeMoves(m_services->folder + QStringLiteral("2024.eur"),
+               {{"10/01/2024", "Affitto", "+1250,00"},
+                {"31/02/2024", "Data guasta", "+5,00"},
+                {"11/01/2024", "Luce", "-300,50"}});
+    QTemporaryDir dir;
+    m_services->printAnswer = true;
+    m_services->printFile = dir.filePath(QStringLiteral("contavia%1.pdf"));
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        auto* print = r.findChild<QPushButton*>(QStringLiteral("btnStampa"));
+        print->click();
+        print->click();
+    });
+    const QList<TBoxCall> boxes = m_services->boxes;
+    QCOMPARE(boxes.size(), 2);
+    for (const TBoxCall& box : boxes) {
+        QCOMPARE(int(box.kind), int(TBoxKind::Confirmation));
+        QCOMPARE(box.text, QStringLiteral("Si vuole stampare la presente contavia?"));
+    }
+    QCOMPARE(m_services->printedFiles.size(), 2);
+    QString texts[2];
+    for (int i = 0; i < 2; ++i) {
+        const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.at(i));
+        QVERIFY(!pages.isEmpty());
+        for (const TPdfPage& page : pages) {
+            QVERIFY(page.size.width() > page.size.height());
+            texts[i] += page.text + QLatin1Char('\n');
+        }
+    }
+    QCOMPARE(texts[0], texts[1]);
+    // Title, rows in order, the five closing lines, the note, the footer.
+    const QStringList expected = {
+        "CONTAVIA E BILANCIO - Causale : - - -",
+        "ENTRATA Affitto",
+        "USCITA Luce",
+        "- - - - - - - - - - - - - - - -",
+        "INTERVALLO SELEZIONATO : Dal 01/01/2024 al 31/12/2024",
+        "TOTALE ENTRATE : 1250,00 €",
+        "TOTALE USCITE : -300,50 €",
+        "BILANCIO ENTRATE E USCITE : 949,50 €",
+        "Attenzione: 1 scheda dell'archivio non è leggibile",
+        "Stampa eseguita in data 14/12/2026"};
+    // The PDF's text layer may merge runs of blanks.
+    const QString flat = texts[0].simplified();
+    qsizetype from = 0;
+    for (const QString& piece : expected) {
+        const qsizetype at = flat.indexOf(piece, from);
+        QVERIFY2(at >= 0, qPrintable(piece + QStringLiteral(" in ") + flat));
+        from = at + piece.size();
+    }
+}
+
+void TestBilancio::printRefusals()
+{
+    writeFixture();
+    m_services->printAnswer = true;
+    QTemporaryDir dir;
+    m_services->printFile = dir.filePath(QStringLiteral("x%1.pdf"));
+    // Nothing in the interval: nothing to print.
+    runRegister(QString(), {"01", "Dicembre", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        r.findChild<QPushButton*>(QStringLiteral("btnStampa"))->click();
+        QCOMPARE(m_services->boxes.size(), 1);
+        QCOMPARE(int(m_services->lastBox().kind), int(TBoxKind::Warning));
+        QCOMPARE(m_services->lastBox().text,
+                 QStringLiteral("Operazione di stampa non applicabile: la contavia non contiene "
+                                "nessun movimento in entrata o in uscita."));
+    });
+    // Answering No prints nothing.
+    m_services->boxAnswers << false;
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        r.findChild<QPushButton*>(QStringLiteral("btnStampa"))->click();
+    });
+    QCOMPARE(int(m_services->lastBox().kind), int(TBoxKind::Confirmation));
+    QCOMPARE(m_services->printDialogs, 0);
+    QVERIFY(m_services->printedFiles.isEmpty());
+}
+
+void TestBilancio::help()
+{
+    QString topic;
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        m_services->dialogHandlers << [&](QDialog& d) {
+            topic = d.findChild<QLabel*>(QStringLiteral("lblTitolo"))->text();
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(r.imgGuida, Qt::LeftButton);
+    });
+    QCOMPARE(topic, kTopicBilancio);
 }
 
 QTEST_MAIN(TestBilancio)

@@ -360,23 +360,24 @@ void TestDaybook::loadRegister()
                         {"31/01/2024", "saldo affitto", "-0,50"}});
     const TRegisterContent all = LoadRegister(
         {path, QString(), "01/01/2024", "31/01/2024", QDate(2024, 1, 1), QDate(2024, 1, 31)}, 2026);
-    QCOMPARE(all.lines.size(), 4);
+    QCOMPARE(all.fill.lines.size(), 4);
     QList<int> records;
-    for (const TRegisterLine& line : all.lines)
+    for (const TListLine& line : all.fill.lines)
         records << line.record;
     QCOMPARE(records, (QList<int>{1, 3, 4, 7}));
-    QVERIFY(all.lines.at(0).text.startsWith(QStringLiteral("ENTRATA  Affitto ufficio")));
-    QVERIFY(all.lines.at(1).text.startsWith(QStringLiteral("USCITA   Luce")));
-    QCOMPARE(all.lines.at(2).text, QString());
-    QCOMPARE(all.unreadable, 2);
+    QCOMPARE(all.fill.lines.at(0).text,
+             RegisterRow({"10/01/2024", "Affitto ufficio", "Pagatore", "Beneficiario", "+1250,00"}));
+    QVERIFY(all.fill.lines.at(1).text.startsWith(QStringLiteral("USCITA   Luce")));
+    QCOMPARE(all.fill.lines.at(2).text, QString());
+    QCOMPARE(all.fill.unreadable, 2);
     QCOMPARE(MoneyText(all.totals.income), QStringLiteral("1250,00 €"));
     QCOMPARE(MoneyText(all.totals.expense), QStringLiteral("-301,00 €"));
     QCOMPARE(MoneyText(all.totals.balance), QStringLiteral("956,00 €"));
 
     const TRegisterContent rent = LoadRegister(
         {path, "AFFITTO", "01/01/2024", "31/12/2024", QDate(2024, 1, 1), QDate(2024, 12, 31)}, 2026);
-    QCOMPARE(rent.lines.size(), 2);
-    QCOMPARE(rent.unreadable, 0);
+    QCOMPARE(rent.fill.lines.size(), 2);
+    QCOMPARE(rent.fill.unreadable, 0);
     QCOMPARE(MoneyText(rent.totals.balance), QStringLiteral("1249,50 €"));
 }
 
@@ -386,7 +387,7 @@ void TestDaybook::missingArchiveIsCreatedEmpty()
     const QString path = dir.filePath(QStringLiteral("2031.eur"));
     const TRegisterContent content = LoadRegister(
         {path, QString(), "01/01/2031", "31/12/2031", QDate(2031, 1, 1), QDate(2031, 12, 31)}, 2026);
-    QVERIFY(content.lines.isEmpty());
+    QVERIFY(content.fill.lines.isEmpty());
     QCOMPARE(MoneyText(content.totals.balance), QStringLiteral("0,00 €"));
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
