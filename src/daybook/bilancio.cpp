@@ -101,7 +101,9 @@ TfrmBilancio::TfrmBilancio(QWidget* parent) : QDialog(parent)
     }
     grid->setColumnStretch(0, 1);
     panLista->layout()->removeWidget(panLista->lblIlleggibili);
-    grid->addWidget(panLista->lblIlleggibili, int(rows.size()), 0, 1, 3, Qt::AlignRight);
+    panLista->lblIlleggibili->setWordWrap(false);
+    panLista->lblIlleggibili->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(panLista->lblIlleggibili, int(rows.size()), 0, 1, 3);
     panLista->addBelowList(totals);
 
     auto* root = new QVBoxLayout(this);

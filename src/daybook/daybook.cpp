@@ -3,6 +3,8 @@
 #include "core/layouts.h"
 #include "core/textutils.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 QString DaybookTitle()
@@ -18,6 +20,34 @@ const QString kPrintEmpty = QStringLiteral(
 const QString kPrintConfirm = QStringLiteral("Si vuole stampare la presente contavia?");
 
 namespace {
+
+// Stored dates are "dd/mm/yyyy"; those are read here without the general
+// parser's allocations. Anything else goes through the date rules.
+QDate readDate(const QString& text, int currentYear)
+{
+    if (text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/')) {
+        int value[3] = {0, 0, 0};
+        const int starts[3] = {0, 3, 6};
+        const int lengths[3] = {2, 2, 4};
+        bool digits = true;
+        for (int part = 0; part < 3 && digits; ++part) {
+            for (int k = 0; k < lengths[part]; ++k) {
+                const char16_t c = text.at(starts[part] + k).unicode();
+                if (c < u'0' || c > u'9') {
+                    digits = false;
+                    break;
+                }
+                value[part] = value[part] * 10 + (c - u'0');
+            }
+        }
+        if (digits) {
+            if (value[2] < 1)
+                return QDate();
+            return QDate(value[2], value[1], value[0]);  // invalid when no such day
+        }
+    }
+    return ParseDate(text, currentYear);
+}
 
 const QString kBreak = QStringLiteral("\n\r\n\r");
 
@@ -171,12 +201,17 @@ std::optional<qint64> ParseCents(const QString& text)
     bool negative = false;
     if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
         negative = text.at(i++) == QLatin1Char('-');
-    QByteArray digits;
+    // Leading zeros are dropped as they come; decimals still counts them.
+    QVarLengthArray<char, 32> digits;
+    bool sawDigit = false;
     int decimals = 0;
     bool comma = false;
     for (; i < n; ++i) {
         if (isDigit(i)) {
-            digits += char(text.at(i).unicode());
+            sawDigit = true;
+            const char c = char(text.at(i).unicode());
+            if (c != '0' || !digits.isEmpty())
+                digits.append(c);
             if (comma)
                 ++decimals;
         } else if (text.at(i) == QLatin1Char(',') && !comma) {
@@ -185,7 +220,7 @@ std::optional<qint64> ParseCents(const QString& text)
             break;
         }
     }
-    if (digits.isEmpty())
+    if (!sawDigit)
         return std::nullopt;
     int exponent = 0;
     if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
@@ -206,10 +241,6 @@ std::optional<qint64> ParseCents(const QString& text)
         return std::nullopt;
 
     // value = digits x 10^(exponent - decimals); cents shift that by two.
-    qsizetype lead = 0;
-    while (lead < digits.size() && digits.at(lead) == '0')
-        ++lead;
-    digits = digits.mid(lead);
     if (digits.isEmpty())
         return qint64(0);
     const qint64 shift = qint64(exponent) - decimals + 2;
@@ -218,7 +249,7 @@ std::optional<qint64> ParseCents(const QString& text)
     if (shift >= 0) {
         if (digits.size() + shift > kMaxDigits)
             return std::nullopt;
-        for (const char c : digits)
+        for (const char c : std::as_const(digits))
             cents = cents * 10 + (c - '0');
         for (qint64 k = 0; k < shift; ++k)
             cents *= 10;
@@ -317,7 +348,7 @@ TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& dat
 {
     if (!m_filter.matches(causale))
         return TRegisterPick::Left;
-    const QDate date = ParseDate(TrimText(data), m_currentYear);
+    const QDate date = readDate(TrimText(data), m_currentYear);
     if (!date.isValid()) {
         ++m_unreadable;
         return TRegisterPick::Unreadable;
@@ -341,11 +372,16 @@ TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& dat
 
 TListSource RegisterSource(const std::shared_ptr<TDaybookSelection>& selection)
 {
+    // Without a filter the causale is only needed for the line.
+    const bool filtered = selection->filter().active();
     TListSource source;
     source.layout = &kMovementLayout;
-    source.testFields = {QStringLiteral("Causale"), QStringLiteral("Data"), QStringLiteral("Totale")};
-    source.pick = [selection](const QStringList& v) {
-        switch (selection->pick(v.at(0), v.at(1), v.at(2))) {
+    source.testFields = {QStringLiteral("Data"), QStringLiteral("Totale")};
+    if (filtered)
+        source.testFields.prepend(QStringLiteral("Causale"));
+    source.pick = [selection, filtered](const QStringList& v) {
+        const int first = filtered ? 1 : 0;
+        switch (selection->pick(filtered ? v.at(0) : QString(), v.at(first), v.at(first + 1))) {
         case TRegisterPick::Left:
             return TPick::leave();
         case TRegisterPick::Unreadable:

@@ -153,7 +153,7 @@ TfrmMenuBilancio::TfrmMenuBilancio(QWidget* parent) : QWidget(parent)
     txtTipologia = new QLineEdit(this);
     txtTipologia->setObjectName(QStringLiteral("txtTipologia"));
     txtTipologia->setMaxLength(250);
-    txtTipologia->setMaximumWidth(620);
+    txtTipologia->setFixedWidth(620);
     fields->addWidget(makeLabel(this, QStringLiteral("titAnno"), QStringLiteral("Anno:")), 0, 0);
     fields->addWidget(WrapHighlight(txtAnno, QStringLiteral("Anno")), 0, 1, Qt::AlignLeft);
     fields->addWidget(makeLabel(this, QStringLiteral("titTipologia"), QStringLiteral("Causale:")),

@@ -249,6 +249,11 @@ void TestDaybook::selection_data()
                                            << "+1,00" << TRegisterPick::Income;
     QTest::newRow("leading blank misses") << " affitto" << "Affitto ufficio" << "05/03/2024"
                                           << "+1,00" << TRegisterPick::Left;
+    QTest::newRow("short date") << "" << "Affitto" << " 5/3/2024" << "+1,00" << TRegisterPick::Income;
+    QTest::newRow("year zero") << "" << "Affitto" << "05/03/0000" << "+1,00"
+                               << TRegisterPick::Unreadable;
+    QTest::newRow("day zero") << "" << "Affitto" << "00/03/2024" << "+1,00"
+                              << TRegisterPick::Unreadable;
     QTest::newRow("date not a date") << "" << "Affitto" << "31/02/2024" << "+1,00"
                                      << TRegisterPick::Unreadable;
     QTest::newRow("empty date") << "" << "Affitto" << "" << "+1,00" << TRegisterPick::Unreadable;
