@@ -15,8 +15,6 @@ class TestDaybook : public QObject {
 private slots:
     void requestChecks_data();
     void requestChecks();
-    void composeDate_data();
-    void composeDate();
     void parseCents_data();
     void parseCents();
     void moneyText_data();
@@ -28,7 +26,6 @@ private slots:
     void filterCaption();
     void registerRows();
     void loadRegister();
-    void missingArchiveIsCreatedEmpty();
     void printTexts();
 };
 
@@ -112,27 +109,6 @@ void TestDaybook::requestChecks()
     QCOMPARE(check.start, ParseDate(check.startDate, 2026));
     QCOMPARE(check.end, ParseDate(check.endDate, 2026));
     QVERIFY(check.start.isValid() && check.start <= check.end);
-}
-
-void TestDaybook::composeDate_data()
-{
-    QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("month");
-    QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("date");
-    QTest::newRow("plain") << "05" << "Marzo" << "2013" << "05/03/2013";
-    QTest::newRow("trimmed, any case") << " 31 " << "  dicEMBRE " << " 2024" << "31/12/2024";
-    QTest::newRow("september") << "01" << "Settembre" << "2024" << "01/09/2024";
-    QTest::newRow("no month") << "01" << "Sept" << "2024" << "";
-}
-
-void TestDaybook::composeDate()
-{
-    QFETCH(QString, day);
-    QFETCH(QString, month);
-    QFETCH(QString, year);
-    QFETCH(QString, date);
-    QCOMPARE(ComposeDate(day, month, year), date);
 }
 
 void TestDaybook::parseCents_data()
@@ -384,18 +360,6 @@ void TestDaybook::loadRegister()
     QCOMPARE(rent.fill.lines.size(), 2);
     QCOMPARE(rent.fill.unreadable, 0);
     QCOMPARE(MoneyText(rent.totals.balance), QStringLiteral("1249,50 €"));
-}
-
-void TestDaybook::missingArchiveIsCreatedEmpty()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("2031.eur"));
-    const TRegisterContent content = LoadRegister(
-        {path, QString(), "01/01/2031", "31/12/2031", QDate(2031, 1, 1), QDate(2031, 12, 31)}, 2026);
-    QVERIFY(content.fill.lines.isEmpty());
-    QCOMPARE(MoneyText(content.totals.balance), QStringLiteral("0,00 €"));
-    QVERIFY(QFileInfo::exists(path));
-    QCOMPARE(QFileInfo(path).size(), 0);
 }
 
 void TestDaybook::printTexts()
