@@ -343,13 +343,13 @@ void TestDaybook::loadRegister()
         {path, QString(), "01/01/2024", "31/01/2024", QDate(2024, 1, 1), QDate(2024, 1, 31)}, 2026);
     QCOMPARE(all.fill.lines.size(), 4);
     QList<int> records;
-    for (const TListLine& line : all.fill.lines)
-        records << line.record;
+    for (int i = 0; i < all.fill.lines.size(); ++i)
+        records << all.fill.lines.record(i);
     QCOMPARE(records, (QList<int>{1, 3, 4, 7}));
-    QCOMPARE(all.fill.lines.at(0).text,
+    QCOMPARE(all.fill.lines.text(0),
              RegisterRow({"10/01/2024", "Affitto ufficio", "Pagatore", "Beneficiario", "+1250,00"}));
-    QVERIFY(all.fill.lines.at(1).text.startsWith(QStringLiteral("USCITA   Luce")));
-    QCOMPARE(all.fill.lines.at(2).text, QString());
+    QVERIFY(all.fill.lines.text(1).startsWith(QStringLiteral("USCITA   Luce")));
+    QCOMPARE(all.fill.lines.text(2), QString());
     QCOMPARE(all.fill.unreadable, 2);
     QCOMPARE(MoneyText(all.totals.income), QStringLiteral("1250,00 €"));
     QCOMPARE(MoneyText(all.totals.expense), QStringLiteral("-301,00 €"));
