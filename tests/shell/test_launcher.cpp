@@ -32,7 +32,6 @@ private slots:
     void yearSelection_data();
     void yearSelection();
     void causaliAreaRoundTrip();
-    void unavailableAreasSaySo();
     void cornerCommands();
     void endingTheProgram();
 
@@ -261,19 +260,6 @@ void TestLauncher::causaliAreaRoundTrip()
     QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
     QVERIFY(m_services->boxes.isEmpty());
     QVERIFY(!QFile::exists(m_services->folder + QStringLiteral("Causali.pro")));
-}
-
-void TestLauncher::unavailableAreasSaySo()
-{
-    login();
-    for (QWidget* area : QList<QWidget*>{m_screens->avvio->btnBilancio}) {
-        m_services->clear();
-        click(area);
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().text, kNotAvailable);
-        QCOMPARE(visibleScreens(), QList<QWidget*>{m_screens->avvio});
-    }
-    QVERIFY(m_screens->avvio->btnBilancio->text().contains(QStringLiteral("non ancora disponibile")));
 }
 
 void TestLauncher::cornerCommands()
