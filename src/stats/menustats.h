@@ -40,8 +40,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* addPanel(const QString& heading, const QString& suffix, QLabel*& title,
-                      QLineEdit*& edit, QPushButton*& button);
     enum class TChartChoice { Entrate, Uscite, Bilancio };
     // Checks the year in edit, names its archive and runs the chart on it.
     void openChart(QLineEdit* edit, TChartChoice choice);

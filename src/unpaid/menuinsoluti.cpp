@@ -4,6 +4,7 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
+#include "core/yearmenu.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "unpaid/insoluti.h"
@@ -21,13 +22,7 @@ TfrmMenuInsoluti::TfrmMenuInsoluti(QWidget* parent) : QWidget(parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 16, 20, 16);
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/icons/logo.svg"),
-                               QSize(72, 72)));
-    top->addWidget(MakePicture(this, QStringLiteral("imgTitolo"),
-                               QStringLiteral(":/icons/titolo.svg"), QSize(540, 72)));
-    top->addStretch();
-    root->addLayout(top);
+    root->addLayout(MakeMenuHeader(this));
 
     lblInformazioni = new QLabel(
         QStringLiteral("In questo ambiente è possibile visualizzare i riepiloghi dei pagamenti "
@@ -40,31 +35,26 @@ TfrmMenuInsoluti::TfrmMenuInsoluti(QWidget* parent) : QWidget(parent)
     auto* sections = new QHBoxLayout;
     sections->setSpacing(30);
     sections->addStretch();
-    sections->addWidget(makeSection(QStringLiteral("Preventivi"),
-                                    QStringLiteral("Pagamenti insoluti in entrata"),
-                                    intAnnoPreventivi, titAnnoPreventivi, txtAnnoPreventivi,
-                                    btnApriPreventivi));
-    sections->addWidget(makeSection(QStringLiteral("NDC"),
-                                    QStringLiteral("Pagamenti insoluti in uscita"), intAnnoNDC,
-                                    titAnnoNDC, txtAnnoNDC, btnApriNDC));
-    sections->addWidget(makeSection(QStringLiteral("DDT"),
-                                    QStringLiteral("Pagamenti insoluti in entrata e in uscita"),
-                                    intAnnoDDT, titAnnoDDT, txtAnnoDDT, btnApriDDT));
+    auto addSection = [&](const QString& key, const QString& heading, QLabel*& intLabel,
+                          QLabel*& titLabel, QLineEdit*& edit, QPushButton*& button) {
+        const TYearSection section =
+            MakeYearSection(this, key, heading, QStringLiteral("Visualizza"), 340);
+        intLabel = section.heading;
+        titLabel = section.caption;
+        edit = section.edit;
+        button = section.button;
+        sections->addWidget(section.box);
+    };
+    addSection(QStringLiteral("Preventivi"), QStringLiteral("Pagamenti insoluti in entrata"),
+               intAnnoPreventivi, titAnnoPreventivi, txtAnnoPreventivi, btnApriPreventivi);
+    addSection(QStringLiteral("NDC"), QStringLiteral("Pagamenti insoluti in uscita"), intAnnoNDC,
+               titAnnoNDC, txtAnnoNDC, btnApriNDC);
+    addSection(QStringLiteral("DDT"), QStringLiteral("Pagamenti insoluti in entrata e in uscita"),
+               intAnnoDDT, titAnnoDDT, txtAnnoDDT, btnApriDDT);
     sections->addStretch();
     root->addLayout(sections);
     root->addStretch();
-
-    auto* bottom = new QHBoxLayout;
-    imgGuida = MakePicture(this, QStringLiteral("imgGuida"), QStringLiteral(":/icons/guida.svg"),
-                           QSize(40, 40));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
-    imgEsci = MakePicture(this, QStringLiteral("imgEsci"), QStringLiteral(":/icons/esci.svg"),
-                          QSize(40, 40));
-    imgEsci->setToolTip(QStringLiteral("Esci"));
-    bottom->addWidget(imgGuida);
-    bottom->addStretch();
-    bottom->addWidget(imgEsci);
-    root->addLayout(bottom);
+    root->addLayout(MakeMenuFooter(this, imgGuida, imgEsci));
 
     lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -76,51 +66,6 @@ TfrmMenuInsoluti::TfrmMenuInsoluti(QWidget* parent) : QWidget(parent)
     connect(btnApriDDT, &QPushButton::clicked, this, &TfrmMenuInsoluti::btnApriDDTClick);
     connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
             &TfrmMenuInsoluti::imgGuidaClick);
-    connect(TClickFilter::attach(imgEsci), &TClickFilter::clicked, this, &QWidget::close);
-}
-
-QWidget* TfrmMenuInsoluti::makeSection(const QString& key, const QString& heading,
-                                       QLabel*& intLabel, QLabel*& titLabel, QLineEdit*& edit,
-                                       QPushButton*& button)
-{
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("shpAnno") + key);
-    box->setStyleSheet(QStringLiteral("QFrame#shpAnno%1 { background: white; border: 1px solid "
-                                      "#8a8a8a; }")
-                           .arg(key));
-    box->setFixedWidth(340);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 12);
-    intLabel = new QLabel(heading, box);
-    intLabel->setObjectName(QStringLiteral("intAnno") + key);
-    intLabel->setStyleSheet(
-        QStringLiteral("background: #4a4a4a; color: white; padding: 6px; font-weight: bold;"));
-    layout->addWidget(intLabel);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 12, 16, 0);
-    titLabel = new QLabel(QStringLiteral("Anno:"), box);
-    titLabel->setObjectName(QStringLiteral("titAnno") + key);
-    QFont large = titLabel->font();
-    large.setPointSize(large.pointSize() + 8);
-    large.setBold(true);
-    titLabel->setFont(large);
-    edit = new QLineEdit(box);
-    edit->setObjectName(QStringLiteral("txtAnno") + key);
-    edit->setMaxLength(4);
-    edit->setFont(large);
-    edit->setAlignment(Qt::AlignCenter);
-    edit->setFixedWidth(100);
-    // Digits only, typed or pasted: the year becomes part of a file path.
-    ApplyInputRules(edit, TInputKind::Digits);
-    button = new QPushButton(QStringLiteral("Visualizza"), box);
-    button->setObjectName(QStringLiteral("btnApri") + key);
-    button->setMinimumHeight(36);
-    SetEnterTarget(edit, button);
-    row->addWidget(titLabel);
-    row->addWidget(edit);
-    row->addWidget(button);
-    layout->addLayout(row);
-    return box;
 }
 
 void TfrmMenuInsoluti::showEvent(QShowEvent* event)
@@ -128,7 +73,7 @@ void TfrmMenuInsoluti::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    const QString year = QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
+    const QString year = CurrentYearText();
     txtAnnoPreventivi->setText(year);
     txtAnnoNDC->setText(year);
     txtAnnoDDT->setText(year);
@@ -137,13 +82,10 @@ void TfrmMenuInsoluti::showEvent(QShowEvent* event)
 
 bool TfrmMenuInsoluti::takeYear(QLineEdit* edit)
 {
-    if (edit->text().size() != 4) {
-        ShowWarning(this,
-                    QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
-        edit->setFocus(Qt::OtherFocusReason);
+    const QString year = CheckedYear(this, edit);
+    if (year.isEmpty())
         return false;
-    }
-    lblFile->setText(InstallPath(TrimText(edit->text()) + QStringLiteral(".eur")));
+    lblFile->setText(InstallPath(year + QStringLiteral(".eur")));
     return true;
 }
 

@@ -44,9 +44,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* makeSection(const QString& key, const QString& heading, QLabel*& intLabel,
-                         QLabel*& titLabel, QLineEdit*& edit, QPushButton*& button);
     // Sets lblFile from the year in edit; false, with the warning, when it
-    // is not four characters.
+    // is not four digits.
     bool takeYear(QLineEdit* edit);
 };

@@ -1,0 +1,100 @@
+#include "core/yearmenu.h"
+
+#include "core/inputrules.h"
+#include "core/services.h"
+#include "core/textutils.h"
+#include "core/widgets.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QHBoxLayout* MakeMenuHeader(QWidget* screen)
+{
+    auto* top = new QHBoxLayout;
+    top->addWidget(MakePicture(screen, QStringLiteral("imgLogo"),
+                               QStringLiteral(":/icons/logo.svg"), QSize(72, 72)));
+    top->addWidget(MakePicture(screen, QStringLiteral("imgTitolo"),
+                               QStringLiteral(":/icons/titolo.svg"), QSize(540, 72)));
+    top->addStretch();
+    return top;
+}
+
+TYearSection MakeYearSection(QWidget* screen, const QString& key, const QString& heading,
+                             const QString& buttonText, int width)
+{
+    TYearSection section;
+    section.box = new QFrame(screen);
+    section.box->setObjectName(QStringLiteral("shpAnno") + key);
+    section.box->setStyleSheet(
+        QStringLiteral("QFrame#shpAnno%1 { background: white; border: 1px solid #8a8a8a; }")
+            .arg(key));
+    section.box->setFixedWidth(width);
+    auto* layout = new QVBoxLayout(section.box);
+    layout->setContentsMargins(0, 0, 0, 12);
+    section.heading = new QLabel(heading, section.box);
+    section.heading->setObjectName(QStringLiteral("intAnno") + key);
+    section.heading->setStyleSheet(
+        QStringLiteral("background: #4a4a4a; color: white; padding: 6px; font-weight: bold;"));
+    layout->addWidget(section.heading);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 12, 16, 0);
+    section.caption = new QLabel(QStringLiteral("Anno:"), section.box);
+    section.caption->setObjectName(QStringLiteral("titAnno") + key);
+    QFont large = section.caption->font();
+    large.setPointSize(large.pointSize() + 8);
+    large.setBold(true);
+    section.caption->setFont(large);
+    section.edit = new QLineEdit(section.box);
+    section.edit->setObjectName(QStringLiteral("txtAnno") + key);
+    section.edit->setMaxLength(4);
+    section.edit->setFont(large);
+    section.edit->setAlignment(Qt::AlignCenter);
+    section.edit->setFixedWidth(110);
+    ApplyInputRules(section.edit, TInputKind::Digits);
+    section.button = new QPushButton(buttonText, section.box);
+    section.button->setObjectName(QStringLiteral("btnApri") + key);
+    section.button->setMinimumHeight(36);
+    SetEnterTarget(section.edit, section.button);
+    row->addWidget(section.caption);
+    row->addWidget(section.edit);
+    row->addWidget(section.button);
+    layout->addLayout(row);
+    return section;
+}
+
+QHBoxLayout* MakeMenuFooter(QWidget* screen, QLabel*& imgGuida, QLabel*& imgEsci)
+{
+    auto* bottom = new QHBoxLayout;
+    imgGuida = MakePicture(screen, QStringLiteral("imgGuida"), QStringLiteral(":/icons/guida.svg"),
+                           QSize(40, 40));
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+    imgEsci = MakePicture(screen, QStringLiteral("imgEsci"), QStringLiteral(":/icons/esci.svg"),
+                          QSize(40, 40));
+    imgEsci->setToolTip(QStringLiteral("Esci"));
+    bottom->addWidget(imgGuida);
+    bottom->addStretch();
+    bottom->addWidget(imgEsci);
+    QObject::connect(TClickFilter::attach(imgEsci), &TClickFilter::clicked, screen,
+                     &QWidget::close);
+    return bottom;
+}
+
+QString CurrentYearText()
+{
+    return QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
+}
+
+QString CheckedYear(QWidget* screen, QLineEdit* edit)
+{
+    if (edit->text().size() != 4 || !IsStrANumber(edit->text())) {
+        ShowWarning(screen,
+                    QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+        edit->setFocus(Qt::OtherFocusReason);
+        return QString();
+    }
+    return TrimText(edit->text());
+}
