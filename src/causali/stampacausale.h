@@ -3,12 +3,10 @@
 // The causale card print: the card's content as plain data, and the small
 // dialog that prints the card standing on the causale editor.
 
+#include "core/cardprint.h"
 #include "core/report.h"
 
-#include <QDialog>
 
-class QLabel;
-class QPushButton;
 class TfrmCausali;
 
 // The texts of the causale card on screen, as its controls hold them.
@@ -34,28 +32,9 @@ struct TCausaleCardTexts {
 // the notes) and the print line of when.
 TCardReport CausaleCardReport(const TCausaleCardTexts& texts, const QDateTime& when);
 
-class TfrmStampaCausale : public QDialog {
+// Prints the causale card standing on the editor.
+class TfrmStampaCausale : public TCardPrintDialog {
     Q_OBJECT
 public:
     explicit TfrmStampaCausale(TfrmCausali* editor);
-
-    QLabel* lblTitolo;
-    QLabel* lblInfo01;
-    QLabel* lblInfo02;
-    QLabel* lblInfo03;
-    QLabel* lblInfo04;
-    QLabel* lblInfo05;
-    QLabel* lblInfo06;
-    QLabel* lblInfo07;
-    QPushButton* btnAnnulla;
-    QPushButton* btnStampa;
-
-public slots:
-    void btnStampaClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    TfrmCausali* m_editor;
 };
