@@ -2,6 +2,7 @@
 
 #include "checks/fieldcheck.h"
 #include "checks/partitaiva.h"
+#include "core/dialogs.h"
 #include "core/paymentcard.h"
 #include "core/services.h"
 #include "core/textutils.h"
@@ -249,7 +250,11 @@ void TfrmMovimenti::buildUi()
     grid->addWidget(addInput(txtPagatore, QStringLiteral("Pagatore"), 50), row, 1);
     grid->addWidget(aid(QStringLiteral("impPagatore"),
                         QStringLiteral(":/icons/importa_anagrafica.svg"), importRegistryHint,
-                        [this] { notAvailable(); }),
+                        [this] {
+                            if (!OpenDialog(kRegistryPickerDialog, this,
+                                            QStringLiteral("movimenti_pagatore")))
+                                notAvailable();
+                        }),
                     row++, 2);
     txtRecapitoPag = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Recapito:")), row, 0);
@@ -294,7 +299,11 @@ void TfrmMovimenti::buildUi()
     grid->addWidget(addInput(txtBeneficiario, QStringLiteral("Beneficiario"), 50), row, 1);
     grid->addWidget(aid(QStringLiteral("impBeneficiario"),
                         QStringLiteral(":/icons/importa_anagrafica.svg"), importRegistryHint,
-                        [this] { notAvailable(); }),
+                        [this] {
+                            if (!OpenDialog(kRegistryPickerDialog, this,
+                                            QStringLiteral("movimenti_beneficiario")))
+                                notAvailable();
+                        }),
                     row++, 2);
     txtRecapitoBen = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Recapito:")), row, 0);

@@ -9,6 +9,9 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "help/guida.h"
+#include "registry/darinnovare.h"
+#include "registry/expclienti.h"
+#include "registry/trovaclienti.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -60,6 +63,10 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
     setWindowTitle(kProductTitle + QStringLiteral(" - Anagrafica Pagatori e Beneficiari"));
     buildUi();
     setDefaults();
+    // The card's controls are looked up by name once, now, before a search
+    // whose criteria inputs bear some of the same names becomes a child.
+    TRecord record(kRegistryLayout);
+    controlsToRecord(record);
 }
 
 void TfrmAnagrafica::buildUi()
@@ -98,7 +105,7 @@ void TfrmAnagrafica::buildUi()
                QStringLiteral("Salva la scheda corrente in archivio."),
                &TCardEditor::cmdSalvaClick);
     addCommand(group, QStringLiteral("cmdTrova"), QStringLiteral(":/icons/trova.svg"),
-               QStringLiteral("Trova una scheda in archivio."), [this] { notAvailable(); });
+               QStringLiteral("Trova una scheda in archivio."), [this] { cmdTrovaClick(); });
     addCommand(group, QStringLiteral("cmdCartella"), QStringLiteral(":/registry/cartella.svg"),
                QStringLiteral("Gestisci la cartella abbinata alla scheda corrente."),
                [this] { cmdCartellaClick(); });
@@ -128,10 +135,10 @@ void TfrmAnagrafica::buildUi()
     group = box(QStringLiteral("shpRiepiloghi"));
     addCommand(group, QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/esporta.svg"),
                QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
-               [this] { notAvailable(); });
+               [this] { cmdEsportaClick(); });
     addCommand(group, QStringLiteral("cmdScaduti"), QStringLiteral(":/icons/scadenze.svg"),
                QStringLiteral("Visualizza il riepilogo delle rate in scadenza o scadute."),
-               [this] { notAvailable(); });
+               [this] { cmdScadutiClick(); });
     group = box(QStringLiteral("shpEsci"));
     addCommand(group, QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
                QStringLiteral("Visualizza la guida in linea."), [this] { cmdGuidaClick(); });
@@ -515,6 +522,21 @@ bool TfrmAnagrafica::checkCard()
 void TfrmAnagrafica::notAvailable()
 {
     ShowInfo(this, kNotAvailable);
+}
+
+void TfrmAnagrafica::cmdTrovaClick()
+{
+    TfrmTrovaClienti::Open(this, QStringLiteral("clienti"));
+}
+
+void TfrmAnagrafica::cmdEsportaClick()
+{
+    TfrmExpClienti::Open(this);
+}
+
+void TfrmAnagrafica::cmdScadutiClick()
+{
+    TfrmDaRinnovare::Open(this);
 }
 
 void TfrmAnagrafica::cmdCartellaClick()

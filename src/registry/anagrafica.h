@@ -70,6 +70,9 @@ public:
     TRegistryTexts cardTexts() const;
 
 public slots:
+    void cmdTrovaClick();
+    void cmdEsportaClick();
+    void cmdScadutiClick();
     void cmdCartellaClick();
     void cmdFileClick();
     void cmdStampaClick();

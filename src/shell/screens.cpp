@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/services.h"
 #include "registry/anagrafica.h"
+#include "registry/trovaclienti.h"
 #include "daybook/menubilancio.h"
 #include "shell/avvio.h"
 #include "shell/cambiapassword.h"
@@ -28,6 +29,7 @@ void RegisterSharedDialogs()
 {
     RegisterDialog(kAttachmentsDialog, &TfrmAllegaCartella::Open);
     RegisterDialog(kCardFolderDialog, &TfrmCartella::Open);
+    RegisterDialog(kRegistryPickerDialog, &TfrmTrovaClienti::Open);
 }
 
 void ShowScreen(QWidget* target, QWidget* source)

@@ -139,7 +139,7 @@ private slots:
     void attachments();
     void cardReportRows();
     void printedCard();
-    void helpHintsAndLaterCommands();
+    void helpHintsAndDialogs();
 
 private:
     QString archive() const { return m_services->folder + QStringLiteral("Anagrafica.pro"); }
@@ -773,7 +773,7 @@ void TestAnagrafica::printedCard()
     QFile::remove(m_services->printedFiles.first());
 }
 
-void TestAnagrafica::helpHintsAndLaterCommands()
+void TestAnagrafica::helpHintsAndDialogs()
 {
     QString title;
     m_services->dialogHandlers << [&](QDialog& d) {
@@ -795,16 +795,20 @@ void TestAnagrafica::helpHintsAndLaterCommands()
     QCoreApplication::sendEvent(m_editor->findChild<QWidget*>(QStringLiteral("shpSezione02")), &move);
     QCOMPARE(panInfo->text(), QString());
 
+    // The search, the export and the instalments each open their screen;
+    // closed at once, they leave the card as it was.
     fillNames();
-    for (const QString& name : {"cmdTrova", "cmdEsporta", "cmdScaduti"}) {
+    const QList<std::pair<QString, QString>> screens{{"cmdTrova", "TfrmTrovaClienti"},
+                                                     {"cmdEsporta", "TfrmExpClienti"},
+                                                     {"cmdScaduti", "TfrmDaRinnovare"}};
+    for (const auto& [name, screen] : screens) {
         m_services->clear();
         command(name)->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().text, kNotAvailable);
-        QVERIFY(m_services->dialogsShown.isEmpty());
+        QCOMPARE(m_services->dialogsShown, QStringList{screen});
+        QVERIFY(m_services->boxes.isEmpty());
     }
     QCOMPARE(m_editor->txtCognome->text(), QStringLiteral("Rossi"));
-    QVERIFY(!QFile::exists(archive()));
+    QCOMPARE(m_editor->lblPosizione->text(), QString());
 }
 
 QTEST_MAIN(TestAnagrafica)

@@ -1,0 +1,110 @@
+#include "registry/darinnovare.h"
+
+#include "core/services.h"
+#include "core/textutils.h"
+#include "registry/anagrafica.h"
+#include "registry/trovaclienti.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+bool IsInstalmentDue(const QDate& dueDate, int noticeDays, const QDate& today)
+{
+    return dueDate.addDays(-qint64(noticeDays)) <= today;
+}
+
+TPick InstalmentPick(const QStringList& values, const QDate& today)
+{
+    const QDate due = ParseDate(values.at(0), today.year());
+    bool number = false;
+    const int notice = values.at(1).toInt(&number);
+    if (!due.isValid() || !number)
+        return TPick::unreadable();
+    return IsInstalmentDue(due, notice, today) ? TPick::take() : TPick::leave();
+}
+
+const TLineLayout& InstalmentRow()
+{
+    static const TLineLayout row{
+        TLinePiece::joined({QStringLiteral("Cognome"), QStringLiteral("Nome")},
+                           QStringLiteral(" "), 30),
+        TLinePiece::literal(QStringLiteral("  Tel. ")),
+        TLinePiece::field(QStringLiteral("Recapito"), 12),
+        TLinePiece::literal(QStringLiteral("  Scad. ")),
+        TLinePiece::field(QStringLiteral("Scadenza"), 10),
+        TLinePiece::literal(QStringLiteral("  Rata: € ")),
+        TLinePiece::field(QStringLiteral("Rata"), 15),
+        TLinePiece::literal(QStringLiteral("  Acquisto: ")),
+        TLinePiece::field(QStringLiteral("Acquisto")),
+    };
+    return row;
+}
+
+TListSource InstalmentSource(const QDate& today)
+{
+    TListSource source;
+    source.layout = &kRegistryLayout;
+    source.testFields = {QStringLiteral("Scadenza"), QStringLiteral("Preavviso")};
+    source.pick = [today](const QStringList& values) { return InstalmentPick(values, today); };
+    source.lines = {InstalmentRow()};
+    return source;
+}
+
+TListKind TfrmDaRinnovare::Kind()
+{
+    TListKind kind;
+    kind.name = QStringLiteral("TfrmDaRinnovare");
+    kind.forgetKeyOnShow = true;
+    kind.pointSize = 11;
+    kind.rowWidth = 1400;
+    return kind;
+}
+
+TfrmDaRinnovare::TfrmDaRinnovare(TfrmAnagrafica* editor)
+    : TListDialog(editor, QStringLiteral(" Riepilogo rate in scadenza o scadute")), m_editor(editor)
+{
+    setObjectName(QStringLiteral("TfrmDaRinnovare"));
+    panLista = new TListPanel(Kind(), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 14);
+    outer->addWidget(panLista);
+
+    connect(panLista->btnStampa, &QPushButton::clicked, this, &TfrmDaRinnovare::btnStampaClick);
+    connect(panLista->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(panLista, &TListPanel::chosen, this, &TfrmDaRinnovare::lstRecordsDblClick);
+    setFixedSize(1040, 600);
+}
+
+void TfrmDaRinnovare::Open(TfrmAnagrafica* editor)
+{
+    auto* summary = new TfrmDaRinnovare(editor);
+    ExecModal(*summary);
+    delete summary;
+}
+
+void TfrmDaRinnovare::FormShow()
+{
+    panLista->reset();
+    if (!panLista->load(RegistryArchivePath(), InstalmentSource(Today())))
+        ShowPlain(this, kArchiveFailure);
+    panLista->txtTrova->setFocus();
+}
+
+void TfrmDaRinnovare::FormClose()
+{
+    panLista->clear();
+}
+
+void TfrmDaRinnovare::btnStampaClick()
+{
+    panLista->print(QStringLiteral("Riepilogo rate in scadenza o scadute"));
+}
+
+void TfrmDaRinnovare::lstRecordsDblClick(int record)
+{
+    // The line keeps its record's number: that very card is loaded.
+    if (record > 0)
+        m_editor->loadCard(record);
+    accept();
+}

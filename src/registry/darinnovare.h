@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/listscreen.h"
+
+#include <QDate>
+
+class TfrmAnagrafica;
+
+// An instalment is listed from the first day of its notice period on, on
+// its due date and every day after it.
+bool IsInstalmentDue(const QDate& dueDate, int noticeDays, const QDate& today);
+// The pick over Scadenza and Preavviso: a due date that is not a date or a
+// notice that is not a whole number makes the record unreadable.
+TPick InstalmentPick(const QStringList& values, const QDate& today);
+TListSource InstalmentSource(const QDate& today);
+// The line of a card in the instalments summary.
+const TLineLayout& InstalmentRow();
+
+// The instalments due or overdue in the registry archive; a double click
+// loads the chosen card into the registry editor.
+class TfrmDaRinnovare : public TListDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDaRinnovare(TfrmAnagrafica* editor);
+
+    static TListKind Kind();
+    // Creates the summary over the editor, shows it modally and destroys it.
+    static void Open(TfrmAnagrafica* editor);
+
+    TListPanel* panLista;
+
+    void FormShow() override;
+    void FormClose() override;
+
+public slots:
+    void btnStampaClick();
+    void lstRecordsDblClick(int record);
+
+private:
+    TfrmAnagrafica* m_editor;
+};

@@ -1,0 +1,216 @@
+#include "registry/trovaclienti.h"
+
+#include "core/recordfile.h"
+#include "core/services.h"
+#include "core/textutils.h"
+#include "registry/anagrafica.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+QString RegistryArchivePath()
+{
+    return InstallPath(QStringLiteral("Anagrafica.pro"));
+}
+
+const TLineLayout& RegistryRow()
+{
+    static const TLineLayout row{
+        TLinePiece::joined({QStringLiteral("Cognome"), QStringLiteral("Nome")},
+                           QStringLiteral(" "), 28),
+        TLinePiece::literal(QStringLiteral("  C.F. ")),
+        TLinePiece::field(QStringLiteral("CodFisc"), 16),
+        TLinePiece::literal(QStringLiteral("  Zona: ")),
+        TLinePiece::field(QStringLiteral("Zona"), 24),
+        TLinePiece::literal(QStringLiteral("  Tel. ")),
+        TLinePiece::field(QStringLiteral("Recapito"), 14),
+        TLinePiece::literal(QStringLiteral("  Note: ")),
+        TLinePiece::field(QStringLiteral("Note")),
+    };
+    return row;
+}
+
+namespace {
+
+bool isPayerMode(const QString& mode)
+{
+    return mode == QLatin1String("movimenti_pagatore") || mode == QLatin1String("causali_pagatore");
+}
+
+bool isBeneficiaryMode(const QString& mode)
+{
+    return mode == QLatin1String("movimenti_beneficiario") ||
+           mode == QLatin1String("causali_beneficiario");
+}
+
+} // namespace
+
+TPickedFields PickedFields(const QString& mode, const TRecord& record)
+{
+    const QString name = record.get(QStringLiteral("Cognome")) + QLatin1Char(' ') +
+                         record.get(QStringLiteral("Nome"));
+    const QString contact = record.get(QStringLiteral("Recapito"));
+    if (isPayerMode(mode)) {
+        return {{QStringLiteral("txtPagatore"), name},
+                {QStringLiteral("txtRecapitoPag"), contact},
+                {QStringLiteral("txtCodFisc"), record.get(QStringLiteral("CodFisc"))},
+                {QStringLiteral("txtPartitaIva"), record.get(QStringLiteral("Iva"))},
+                {QStringLiteral("txtCategoria"), record.get(QStringLiteral("Categoria"))},
+                {QStringLiteral("txtEmail"), record.get(QStringLiteral("Email"))}};
+    }
+    if (isBeneficiaryMode(mode)) {
+        return {{QStringLiteral("txtBeneficiario"), name},
+                {QStringLiteral("txtRecapitoBen"), contact}};
+    }
+    return {};
+}
+
+TListKind TfrmTrovaClienti::Kind()
+{
+    TListKind kind;
+    kind.name = QStringLiteral("TfrmTrovaClienti");
+    kind.forgetKeyOnShow = true;
+    kind.pointSize = 11;
+    kind.rowWidth = 1400;
+    kind.countLabel = true;
+    return kind;
+}
+
+TfrmTrovaClienti::TfrmTrovaClienti(QWidget* owner)
+    : TListDialog(owner, QStringLiteral(" Trova Pagatori e Beneficiari in archivio")),
+      m_owner(owner)
+{
+    setObjectName(QStringLiteral("TfrmTrovaClienti"));
+    panAvvio = new TCriteriaPanel(
+        {
+            {QStringLiteral("txtCognome"), QStringLiteral("Cognome:"), QStringLiteral("Cognome")},
+            {QStringLiteral("txtNome"), QStringLiteral("Nome:"), QStringLiteral("Nome")},
+            {QStringLiteral("txtCodice"), QStringLiteral("Codice Cliente:"),
+             QStringLiteral("Codice")},
+            {QStringLiteral("txtCategoria"), QStringLiteral("Categoria:"),
+             QStringLiteral("Categoria")},
+            {QStringLiteral("txtCodFisc"), QStringLiteral("Codice fiscale:"),
+             QStringLiteral("CodFisc")},
+            {QStringLiteral("txtIva"), QStringLiteral("Partita IVA:"), QStringLiteral("Iva")},
+            {QStringLiteral("txtZona"), QStringLiteral("Zona di appartenenza:"),
+             QStringLiteral("Zona")},
+            {QStringLiteral("txtProdotti"), QStringLiteral("Prodotti e servizi di interesse:"),
+             QStringLiteral("Prodotti")},
+            {QStringLiteral("txtAcquisto"), QStringLiteral("Acquisto rateale effettuato:"),
+             QStringLiteral("Acquisto")},
+            {QStringLiteral("txtNote"), QStringLiteral("Note:"), QStringLiteral("Note")},
+        },
+        2, this);
+    QLineEdit** edits[] = {&txtCognome, &txtNome, &txtCodice,   &txtCategoria, &txtCodFisc,
+                           &txtIva,     &txtZona, &txtProdotti, &txtAcquisto,  &txtNote};
+    for (int i = 0; i < 10; ++i)
+        *edits[i] = panAvvio->edit(i);
+
+    panContainer = new TListPanel(Kind(), this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+
+    lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+    lblConta = new QLabel(QStringLiteral("0"), this);
+    lblConta->setObjectName(QStringLiteral("lblConta"));
+    lblConta->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 14);
+    m_panels = new QStackedLayout;
+    m_panels->addWidget(panAvvio);
+    m_panels->addWidget(panContainer);
+    m_panels->setCurrentWidget(panAvvio);
+    outer->addLayout(m_panels);
+
+    connect(panAvvio->btnCerca, &QPushButton::clicked, this, &TfrmTrovaClienti::btnCercaClick);
+    connect(panAvvio->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(panContainer->btnStampa, &QPushButton::clicked, this,
+            &TfrmTrovaClienti::btnStampaClick);
+    connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(panContainer, &TListPanel::chosen, this, &TfrmTrovaClienti::lstRecordsDblClick);
+    setFixedSize(1040, 600);
+}
+
+void TfrmTrovaClienti::Open(QWidget* owner, const QString& mode)
+{
+    auto* picker = new TfrmTrovaClienti(owner);
+    picker->lblMemory->setText(mode);
+    ExecModal(*picker);
+    delete picker;
+}
+
+void TfrmTrovaClienti::FormShow()
+{
+    panContainer->reset();
+    txtCognome->setFocus();
+}
+
+void TfrmTrovaClienti::FormClose()
+{
+    panContainer->clear();
+    panAvvio->lblAttendere->hide();
+}
+
+void TfrmTrovaClienti::btnCercaClick()
+{
+    const TCriteria criteria = panAvvio->criteria();
+    lblConta->setText(QString::number(criteria.activeCount()));
+    const bool loaded = panContainer->load(RegistryArchivePath(),
+                                           CriteriaSource(kRegistryLayout, criteria, RegistryRow()));
+    panAvvio->lblAttendere->hide();
+    if (!loaded) {
+        ShowPlain(this, kArchiveFailure);
+        return;
+    }
+    m_panels->setCurrentWidget(panContainer);
+    panContainer->txtTrova->clear();
+    panContainer->txtTrova->setFocus();
+}
+
+void TfrmTrovaClienti::btnStampaClick()
+{
+    panContainer->print(QStringLiteral("Riepilogo Pagatori e Beneficiari in archivio"));
+}
+
+QLineEdit* TfrmTrovaClienti::ownerEdit(const QString& name) const
+{
+    const QList<QLineEdit*> found = m_owner->findChildren<QLineEdit*>(name);
+    for (QLineEdit* edit : found) {
+        if (edit->window() == m_owner->window())
+            return edit;
+    }
+    return nullptr;
+}
+
+void TfrmTrovaClienti::lstRecordsDblClick(int record)
+{
+    // The line keeps its record's number: that very record is copied.
+    if (record > 0 && m_owner) {
+        const QString mode = lblMemory->text();
+        auto* editor = qobject_cast<TfrmAnagrafica*>(m_owner);
+        const bool loads = mode == QLatin1String("clienti") && editor;
+        if (loads || isPayerMode(mode) || isBeneficiaryMode(mode)) {
+            try {
+                const TRecord card = ReadOneRecord(RegistryArchivePath(), kRegistryLayout, record);
+                if (loads) {
+                    editor->showRecord(card, record);
+                } else {
+                    for (const auto& [name, text] : PickedFields(mode, card)) {
+                        if (QLineEdit* edit = ownerEdit(name)) {
+                            edit->setText(text);
+                            edit->setCursorPosition(0);
+                        }
+                    }
+                }
+            } catch (const EArchiveError&) {
+                ShowError(this, kArchiveFailure);
+            }
+        }
+    }
+    accept();
+}
