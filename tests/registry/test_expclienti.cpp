@@ -4,6 +4,7 @@
 #include "scriptedservices.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -161,6 +162,21 @@ void TestExpClienti::exportsEveryCardInFileOrder()
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("Rossi Niccolò"));
         QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("Verdi Anna"));
         QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("Bianchi"));
+
+        // Its help topic.
+        QString title;
+        QString help;
+        m_services->dialogHandlers << [&](QDialog& d) {
+            title = d.findChild<QLabel*>(QStringLiteral("lblTitolo"))->text();
+            help = d.findChild<QPlainTextEdit*>(QStringLiteral("txtGuida"))->toPlainText();
+            return int(QDialog::Rejected);
+        };
+        screen.cmdGuida->click();
+        QCOMPARE(title, QStringLiteral("Esportazione archivio Pagatori e Beneficiari in Microsoft Excel."));
+        QVERIFY(help.startsWith(QStringLiteral(
+            "Il pulsante Esporta archivio consente di esportare i dati di tutti i Pagatori e "
+            "Beneficiari in un foglio di lavoro di Microsoft Excel")));
+
         screen.cmdEsporta->click();
     });
     QCOMPARE(m_services->boxes.size(), 2);
