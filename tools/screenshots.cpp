@@ -8,6 +8,7 @@
 #include "checks/codfisc.h"
 #include "checks/iban.h"
 #include "checks/partitaiva.h"
+#include "areashots.h"
 #include "core/interface.h"
 #include "core/services.h"
 #include "movements/calendario.h"
@@ -175,5 +176,7 @@ int main(int argc, char* argv[])
     chartShots(bilancio, QStringLiteral("statsbilancio"),
                QStringLiteral("Rappresentazione grafica del bilancio entrate e uscite dell'anno 2026."));
     QFile::remove(year);
+
+    AreaShots(g_out);
     return 0;
 }
