@@ -2,6 +2,7 @@
 
 #include "checks/fieldcheck.h"
 #include "checks/partitaiva.h"
+#include "core/dialogs.h"
 #include "core/paymentcard.h"
 #include "core/services.h"
 #include "core/textutils.h"
@@ -191,7 +192,7 @@ void TfrmMovimenti::buildUi()
     grid->addWidget(addInput(txtCausale, QStringLiteral("Causale"), 250), row, 1);
     grid->addWidget(aid(QStringLiteral("impCausale"), QStringLiteral(":/icons/importa_causale.svg"),
                         QStringLiteral("Importa i dati dall'archivio delle causali."),
-                        [this] { notAvailable(); }),
+                        [this] { OpenDialog(kCausalePickerDialog, this, QStringLiteral("movimenti")); }),
                     row++, 2);
 
     txtPromemoria = new QLineEdit;
@@ -288,7 +289,9 @@ void TfrmMovimenti::buildUi()
     row = 0;
     txtPagamento = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Modalità pagamento:")), row, 0);
-    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 150), row++, 1);
+    // 150 typed characters; a causale may bring the field's whole 250.
+    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 250), row++, 1);
+    SetTypingLimit(txtPagamento, 150);
     txtBeneficiario = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Beneficiario:")), row, 0);
     grid->addWidget(addInput(txtBeneficiario, QStringLiteral("Beneficiario"), 50), row, 1);

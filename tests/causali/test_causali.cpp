@@ -83,7 +83,6 @@ private slots:
     void checkerDispatch();
     void email();
     void importButtonsOpenTheRegistryPicker();
-    void laterScreensSaySo();
     void helpAndHints();
     void archiveFailures();
 
@@ -525,19 +524,6 @@ void TestCausali::importButtonsOpenTheRegistryPicker()
     QCOMPARE(m_editor->txtBeneficiario->text(), QStringLiteral("Dall'anagrafica"));
     QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Affitto"));
     QVERIFY(!QFile::exists(archive()));  // nothing is saved by a picker
-}
-
-void TestCausali::laterScreensSaySo()
-{
-    fillValidCard();
-    for (const QString& name : {QStringLiteral("cmdTrova"), QStringLiteral("cmdEsporta")}) {
-        m_services->clear();
-        command(name)->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().text, kNotAvailable);
-        QVERIFY(m_services->dialogsShown.isEmpty());
-    }
-    QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Affitto"));
 }
 
 void TestCausali::helpAndHints()

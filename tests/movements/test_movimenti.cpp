@@ -691,7 +691,7 @@ void TestMovimenti::helpAndHints()
 
 void TestMovimenti::commandsOfLaterScreensSaySo()
 {
-    const QStringList names = {"impCausale", "impPagatore", "impBeneficiario"};
+    const QStringList names = {"impPagatore", "impBeneficiario"};
     fillValidCard();
     for (const QString& name : names) {
         m_services->clear();
