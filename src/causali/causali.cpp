@@ -1,6 +1,8 @@
 #include "causali/causali.h"
 
+#include "causali/expcausali.h"
 #include "causali/stampacausale.h"
+#include "causali/trovacausali.h"
 #include "checks/fieldcheck.h"
 #include "checks/partitaiva.h"
 #include "core/dialogs.h"
@@ -15,11 +17,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kArchiveName = QStringLiteral("Causali.pro");
-
-} // namespace
+QString CausaleArchivePath()
+{
+    return InstallPath(QStringLiteral("Causali.pro"));
+}
 
 TfrmCausali::TfrmCausali(QWidget* parent)
     : TCardEditor(kCausaleLayout, QStringLiteral("Pronto per archiviare una nuova scheda..."),
@@ -63,7 +64,7 @@ void TfrmCausali::buildUi()
     addCommand(bar, QStringLiteral("cmdSalva"), QStringLiteral(":/icons/salva.svg"),
                QStringLiteral("Salva la scheda corrente in archivio."), &TCardEditor::cmdSalvaClick);
     addCommand(bar, QStringLiteral("cmdTrova"), QStringLiteral(":/icons/trova.svg"),
-               QStringLiteral("Trova una scheda in archivio."), [this] { notAvailable(); });
+               QStringLiteral("Trova una scheda in archivio."), [this] { cmdTrovaClick(); });
     separator();
     addCommand(bar, QStringLiteral("cmdStampa"), QStringLiteral(":/icons/stampa.svg"),
                QStringLiteral("Stampa la scheda corrente."), [this] { cmdStampaClick(); });
@@ -84,7 +85,7 @@ void TfrmCausali::buildUi()
     separator();
     addCommand(bar, QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/esporta.svg"),
                QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
-               [this] { notAvailable(); });
+               [this] { cmdEsportaClick(); });
     separator();
     addCommand(bar, QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
                QStringLiteral("Visualizza la pagina della guida sensibile al contesto."),
@@ -231,14 +232,15 @@ void TfrmCausali::buildUi()
                     row++, 2);
     grid->setColumnStretch(1, 1);
 
-    // Payment section. The method of payment takes 150 characters, although
-    // its record field holds 250.
+    // Payment section. The method of payment takes 150 typed characters,
+    // although its record field holds 250, which a stored card keeps.
     right->addWidget(MakeCardSection(body, QStringLiteral("shpPagamento"),
                                      QStringLiteral("Pagamento"), status(), grid));
     row = 0;
     txtPagamento = new QLineEdit;
     grid->addWidget(MakeRowCaption(QStringLiteral("Modalità pagamento:")), row, 0);
-    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 150), row++, 1);
+    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 250), row++, 1);
+    SetTypingLimit(txtPagamento, 150);
     txtBeneficiario = new QLineEdit;
     grid->addWidget(MakeRowCaption(QStringLiteral("Beneficiario:")), row, 0);
     grid->addWidget(addInput(txtBeneficiario, QStringLiteral("Beneficiario"), 50), row, 1);
@@ -288,7 +290,7 @@ void TfrmCausali::setDirectionCaption(bool income)
 
 QString TfrmCausali::archivePath() const
 {
-    return InstallPath(kArchiveName);
+    return CausaleArchivePath();
 }
 
 void TfrmCausali::setDefaults()
@@ -366,6 +368,16 @@ TCausaleCardTexts TfrmCausali::cardTexts() const
     return texts;
 }
 
+void TfrmCausali::cmdTrovaClick()
+{
+    TfrmTrovaCausali::Open(this, QStringLiteral("causali"));
+}
+
+void TfrmCausali::cmdEsportaClick()
+{
+    TfrmExpCausali::Open(this);
+}
+
 void TfrmCausali::cmdStampaClick()
 {
     auto* dialog = new TfrmStampaCausale(this);
@@ -378,21 +390,15 @@ void TfrmCausali::cmdGuidaClick()
     TfrmGuida::ShowTopic(this, kTopicCausali);
 }
 
-void TfrmCausali::notAvailable()
-{
-    ShowInfo(this, kNotAvailable);
-}
 
 void TfrmCausali::impPagatoreClick()
 {
-    if (!OpenDialog(kRegistryPickerDialog, this, QStringLiteral("causali_pagatore")))
-        notAvailable();
+    OpenDialog(kRegistryPickerDialog, this, QStringLiteral("causali_pagatore"));
 }
 
 void TfrmCausali::impBeneficiarioClick()
 {
-    if (!OpenDialog(kRegistryPickerDialog, this, QStringLiteral("causali_beneficiario")))
-        notAvailable();
+    OpenDialog(kRegistryPickerDialog, this, QStringLiteral("causali_beneficiario"));
 }
 
 void TfrmCausali::chkCodFiscClick()

@@ -9,6 +9,9 @@
 
 struct TCausaleCardTexts;
 
+// Full path of the causale archive, Causali.pro in the installation folder.
+QString CausaleArchivePath();
+
 // The causale card editor: movement templates kept in Causali.pro, which
 // the movement editor copies into its cards.
 class TfrmCausali : public TCardEditor {
@@ -44,14 +47,15 @@ public:
     TCausaleCardTexts cardTexts() const;
 
 public slots:
+    void cmdTrovaClick();
     void cmdStampaClick();
+    void cmdEsportaClick();
     void cmdGuidaClick();
     void impPagatoreClick();
     void impBeneficiarioClick();
     void chkCodFiscClick();
     void chkIvaClick();
     void sndEmailClick();
-    void notAvailable();
 
 protected:
     QString archivePath() const override;

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kKindProperty = "contaviaInputKind";
@@ -182,6 +184,54 @@ QValidator::State TTrimValidator::validate(QString& input, int& pos) const
         input = text;
     }
     return Acceptable;
+}
+
+TTypingLimitValidator::TTypingLimitValidator(int typed, QLineEdit* edit)
+    : QValidator(edit), m_edit(edit), m_typed(typed), m_before(edit->text())
+{
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this](const QString& text) { m_before = text; });
+}
+
+QValidator::State TTypingLimitValidator::validate(QString& input, int& pos) const
+{
+    // setText leaves the input unmodified while it is validated: the
+    // program's own text passes whole.
+    if (input.size() <= m_typed || !m_edit->isModified())
+        return Acceptable;
+
+    // Split the new text into what it kept of the old one before and after
+    // the edit (head and tail) and what the user brought in between. The
+    // cursor stands right after what was typed, pasted or dropped.
+    const QString& before = m_before;
+    qsizetype tail = input.size() - pos;
+    if (tail < 0 || tail > before.size() ||
+        QStringView(input).right(tail) != QStringView(before).right(tail)) {
+        tail = 0;
+        while (tail < before.size() && tail < input.size() &&
+               before.at(before.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+            ++tail;
+    }
+    const qsizetype headRoom = std::min(before.size(), input.size()) - tail;
+    qsizetype head = 0;
+    while (head < headRoom && before.at(head) == input.at(head))
+        ++head;
+    const qsizetype added = input.size() - head - tail;
+    const qsizetype room = std::max<qsizetype>(0, m_typed - head - tail);
+    if (added <= room)
+        return Acceptable;
+    if (room == 0)
+        return Invalid;  // nothing of it fits: the edit is undone, selection and all
+
+    input = input.left(head) + input.mid(head, room) + input.right(tail);
+    pos = int(head + room);
+    return Acceptable;
+}
+
+void SetTypingLimit(QLineEdit* edit, int typed)
+{
+    Q_ASSERT(!edit->validator());
+    edit->setValidator(new TTypingLimitValidator(typed, edit));
 }
 
 void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals)

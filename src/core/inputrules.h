@@ -23,6 +23,13 @@ enum class TInputKind {
 // NormalizeAmount uses when the input loses the focus.
 void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals = 2);
 
+// Lets the user type or paste at most typed characters into edit, while a
+// text the program sets (a stored card, a picker) keeps up to the input's
+// maxLength, which the caller sets to its record field's width: a plain
+// maxLength would cut such a text the moment it is set. A text input only
+// (no other validator).
+void SetTypingLimit(QLineEdit* edit, int typed);
+
 // Enter in edit moves the focus to next (and is swallowed: Enter never saves).
 void SetEnterTarget(QWidget* edit, QWidget* next);
 
@@ -51,4 +58,18 @@ public:
 
 private:
     bool m_upper;
+};
+
+// The validator behind SetTypingLimit. What the user brings in is cut, as
+// maxLength would cut it, to what fits in the typed limit; removing text is
+// always allowed, so a longer text set by the program can still be edited.
+class TTypingLimitValidator : public QValidator {
+public:
+    TTypingLimitValidator(int typed, QLineEdit* edit);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    QLineEdit* m_edit;
+    int m_typed;
+    QString m_before;  // the text before the edit being validated
 };

@@ -17,8 +17,6 @@ const QString kArchiveFailure = QStringLiteral(
     "programma.");
 const QString kArchiveEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kProductTitle = QStringLiteral(" Contavia Entrate e Uscite");
-const QString kNotAvailable =
-    QStringLiteral("Questa funzione non è ancora disponibile in questa versione del programma.");
 
 namespace {
 

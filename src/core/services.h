@@ -94,6 +94,3 @@ extern const QString kArchiveEmpty;
 
 // Product title used by window titles and plain boxes.
 extern const QString kProductTitle;
-
-// Said by commands whose screen this version does not have yet.
-extern const QString kNotAvailable;

@@ -192,7 +192,7 @@ void TfrmMovimenti::buildUi()
     grid->addWidget(addInput(txtCausale, QStringLiteral("Causale"), 250), row, 1);
     grid->addWidget(aid(QStringLiteral("impCausale"), QStringLiteral(":/icons/importa_causale.svg"),
                         QStringLiteral("Importa i dati dall'archivio delle causali."),
-                        [this] { notAvailable(); }),
+                        [this] { OpenDialog(kCausalePickerDialog, this, QStringLiteral("movimenti")); }),
                     row++, 2);
 
     txtPromemoria = new QLineEdit;
@@ -251,9 +251,8 @@ void TfrmMovimenti::buildUi()
     grid->addWidget(aid(QStringLiteral("impPagatore"),
                         QStringLiteral(":/icons/importa_anagrafica.svg"), importRegistryHint,
                         [this] {
-                            if (!OpenDialog(kRegistryPickerDialog, this,
-                                            QStringLiteral("movimenti_pagatore")))
-                                notAvailable();
+                            OpenDialog(kRegistryPickerDialog, this,
+                                       QStringLiteral("movimenti_pagatore"));
                         }),
                     row++, 2);
     txtRecapitoPag = new QLineEdit;
@@ -293,16 +292,17 @@ void TfrmMovimenti::buildUi()
     row = 0;
     txtPagamento = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Modalità pagamento:")), row, 0);
-    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 150), row++, 1);
+    // 150 typed characters; a causale may bring the field's whole 250.
+    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 250), row++, 1);
+    SetTypingLimit(txtPagamento, 150);
     txtBeneficiario = new QLineEdit;
     grid->addWidget(caption(QStringLiteral("Beneficiario:")), row, 0);
     grid->addWidget(addInput(txtBeneficiario, QStringLiteral("Beneficiario"), 50), row, 1);
     grid->addWidget(aid(QStringLiteral("impBeneficiario"),
                         QStringLiteral(":/icons/importa_anagrafica.svg"), importRegistryHint,
                         [this] {
-                            if (!OpenDialog(kRegistryPickerDialog, this,
-                                            QStringLiteral("movimenti_beneficiario")))
-                                notAvailable();
+                            OpenDialog(kRegistryPickerDialog, this,
+                                       QStringLiteral("movimenti_beneficiario"));
                         }),
                     row++, 2);
     txtRecapitoBen = new QLineEdit;
@@ -471,10 +471,6 @@ void TfrmMovimenti::cmdGuidaClick()
     TfrmGuida::ShowTopic(this, kHelpTopic);
 }
 
-void TfrmMovimenti::notAvailable()
-{
-    ShowInfo(this, kNotAvailable);
-}
 
 void TfrmMovimenti::cmdTrovaClick()
 {

@@ -62,7 +62,6 @@ public slots:
     void chkCodFiscClick();
     void chkIvaClick();
     void sndEmailClick();
-    void notAvailable();
 
 protected:
     QString archivePath() const override;

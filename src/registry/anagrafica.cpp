@@ -519,10 +519,6 @@ bool TfrmAnagrafica::checkCard()
     return false;
 }
 
-void TfrmAnagrafica::notAvailable()
-{
-    ShowInfo(this, kNotAvailable);
-}
 
 void TfrmAnagrafica::cmdTrovaClick()
 {
@@ -546,14 +542,12 @@ void TfrmAnagrafica::cmdCartellaClick()
         ShowWarning(this, kFolderRefused);
         return;
     }
-    if (!OpenDialog(kCardFolderDialog, this, number))
-        notAvailable();
+    OpenDialog(kCardFolderDialog, this, number);
 }
 
 void TfrmAnagrafica::cmdFileClick()
 {
-    if (!OpenDialog(kAttachmentsDialog, this, QStringLiteral("anagrafica")))
-        notAvailable();
+    OpenDialog(kAttachmentsDialog, this, QStringLiteral("anagrafica"));
 }
 
 void TfrmAnagrafica::cmdStampaClick()

@@ -82,7 +82,6 @@ public slots:
     void btnIbanClick();
     void btnCartaClick();
     void btnEmailClick();
-    void notAvailable();
 
 protected:
     QString archivePath() const override;

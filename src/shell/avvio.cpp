@@ -49,17 +49,16 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     grid->setHorizontalSpacing(40);
     grid->setVerticalSpacing(24);
     addArea(grid, 0, 0, QStringLiteral("Anagrafica"),
-            QStringLiteral("Anagrafica Pagatori e Beneficiari"), true, imgAnagrafica,
-            btnAnagrafica);
-    addArea(grid, 0, 1, QStringLiteral("Causali"), QStringLiteral("Archivio causali"), true,
-            imgCausali, btnCausali);
+            QStringLiteral("Anagrafica Pagatori e Beneficiari"), imgAnagrafica, btnAnagrafica);
+    addArea(grid, 0, 1, QStringLiteral("Causali"), QStringLiteral("Archivio causali"), imgCausali,
+            btnCausali);
     addArea(grid, 0, 2, QStringLiteral("Movimenti"), QStringLiteral("Registrazione movimenti"),
-            true, imgMovimenti, btnMovimenti);
-    addArea(grid, 1, 0, QStringLiteral("Bilancio"), QStringLiteral("Contavia e Bilancio"), true,
+            imgMovimenti, btnMovimenti);
+    addArea(grid, 1, 0, QStringLiteral("Bilancio"), QStringLiteral("Contavia e Bilancio"),
             imgBilancio, btnBilancio);
-    addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"), true,
+    addArea(grid, 1, 1, QStringLiteral("Insoluti"), QStringLiteral("Pagamenti insoluti"),
             imgInsoluti, btnInsoluti);
-    addArea(grid, 1, 2, QStringLiteral("Statistiche"), QStringLiteral("Grafici statistici"), true,
+    addArea(grid, 1, 2, QStringLiteral("Statistiche"), QStringLiteral("Grafici statistici"),
             imgStatistiche, btnStatistiche);
     auto* centre = new QHBoxLayout;
     centre->addStretch();
@@ -95,8 +94,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
 }
 
 void TfrmAvvio::addArea(QGridLayout* grid, int row, int column, const QString& name,
-                        const QString& caption, bool available, QLabel*& picture,
-                        QPushButton*& button)
+                        const QString& caption, QLabel*& picture, QPushButton*& button)
 {
     auto* box = new QVBoxLayout;
     box->setSpacing(0);
@@ -107,16 +105,9 @@ void TfrmAvvio::addArea(QGridLayout* grid, int row, int column, const QString& n
     button->setObjectName(QStringLiteral("btn") + name);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);
-    if (available) {
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #1f4e8c; color: white; font-weight: bold; border: none; }"
-            "QPushButton:hover { background: #2a64b0; }"));
-    } else {
-        // Visibly there, and honest about not being ready.
-        button->setText(caption + QStringLiteral("\n(non ancora disponibile)"));
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #9aa5b4; color: #f4f4f4; border: none; }"));
-    }
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1f4e8c; color: white; font-weight: bold; border: none; }"
+        "QPushButton:hover { background: #2a64b0; }"));
     box->addWidget(picture, 0, Qt::AlignHCenter);
     box->addWidget(button);
     grid->addLayout(box, row, column);
@@ -139,8 +130,6 @@ void TfrmAvvio::areaClick(const QString& name)
         emit insolutiRequested();
     else if (name == QLatin1String("Bilancio"))
         emit bilancioRequested();
-    else
-        ShowInfo(this, kNotAvailable);
 }
 
 void TfrmAvvio::imgInfoClick()

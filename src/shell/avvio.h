@@ -53,6 +53,6 @@ protected:
 
 private:
     void addArea(class QGridLayout* grid, int row, int column, const QString& name,
-                 const QString& caption, bool available, QLabel*& picture, QPushButton*& button);
+                 const QString& caption, QLabel*& picture, QPushButton*& button);
     void areaClick(const QString& name);
 };

@@ -1,6 +1,7 @@
 #include "shell/screens.h"
 
 #include "causali/causali.h"
+#include "causali/trovacausali.h"
 #include "movements/allegacartella.h"
 #include "movements/cartella.h"
 #include "movements/menumovimenti.h"
@@ -30,6 +31,7 @@ void RegisterSharedDialogs()
     RegisterDialog(kAttachmentsDialog, &TfrmAllegaCartella::Open);
     RegisterDialog(kCardFolderDialog, &TfrmCartella::Open);
     RegisterDialog(kRegistryPickerDialog, &TfrmTrovaClienti::Open);
+    RegisterDialog(kCausalePickerDialog, &TfrmTrovaCausali::Open);
 }
 
 void ShowScreen(QWidget* target, QWidget* source)

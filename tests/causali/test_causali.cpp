@@ -83,7 +83,6 @@ private slots:
     void checkerDispatch();
     void email();
     void importButtonsOpenTheRegistryPicker();
-    void laterScreensSaySo();
     void helpAndHints();
     void archiveFailures();
 
@@ -497,16 +496,8 @@ void TestCausali::email()
 void TestCausali::importButtonsOpenTheRegistryPicker()
 {
     fillValidCard();
-    // No registry picker yet: the buttons say so.
-    for (const QString& name : {QStringLiteral("impPagatore"), QStringLiteral("impBeneficiario")}) {
-        m_services->clear();
-        command(name)->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().text, kNotAvailable);
-    }
-
-    // Once registered, it opens over the editor in the causale modes and
-    // writes into the card's controls by name.
+    // The picker opens over the editor in the causale modes and writes into
+    // the card's controls by name.
     QStringList modes;
     RegisterDialog(kRegistryPickerDialog, [&](QWidget* owner, const QString& mode) {
         modes << mode;
@@ -525,19 +516,6 @@ void TestCausali::importButtonsOpenTheRegistryPicker()
     QCOMPARE(m_editor->txtBeneficiario->text(), QStringLiteral("Dall'anagrafica"));
     QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Affitto"));
     QVERIFY(!QFile::exists(archive()));  // nothing is saved by a picker
-}
-
-void TestCausali::laterScreensSaySo()
-{
-    fillValidCard();
-    for (const QString& name : {QStringLiteral("cmdTrova"), QStringLiteral("cmdEsporta")}) {
-        m_services->clear();
-        command(name)->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().text, kNotAvailable);
-        QVERIFY(m_services->dialogsShown.isEmpty());
-    }
-    QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Affitto"));
 }
 
 void TestCausali::helpAndHints()

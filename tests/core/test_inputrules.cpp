@@ -21,6 +21,8 @@ private slots:
     void pastedTextObeysTheRules();
     void upperAndTrimAsTyped();
     void pasteKeyTrimsBeforeTheLengthLimit();
+    void typingLimitBelowTheFieldWidth_data();
+    void typingLimitBelowTheFieldWidth();
     void enterChain();
     void highlightFollowsFocus();
     void statusLineHints();
@@ -271,6 +273,58 @@ void TestInputRules::statusLineHints()
     QCOMPARE(status.label()->text(), QStringLiteral("Suggerimento"));
     QCoreApplication::sendEvent(m_first, &move);
     QCOMPARE(status.label()->text(), QStringLiteral("Suggerimento"));
+}
+
+void TestInputRules::typingLimitBelowTheFieldWidth_data()
+{
+    // The program sets start; then the selection is made and the text typed
+    // or pasted. The user may bring in up to 10 characters, the field holds 20.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("expected");
+    const QString longText = QStringLiteral("abcdefghijklmnopqr");  // 18, set by the program
+    QTest::newRow("typing stops at the limit") << "" << 0 << 0 << "0123456789XYZ" << false << "0123456789";
+    QTest::newRow("a paste is cut to what fits") << "" << 0 << 0 << "0123456789XYZ" << true << "0123456789";
+    QTest::newRow("a paste in the middle") << "abcdefgh" << 4 << 0 << "WXYZ" << true << "abcdWXefgh";
+    QTest::newRow("a paste over a selection") << "abcdefgh" << 2 << 3 << "0123456" << true << "ab01234fgh";
+    QTest::newRow("nothing more goes into a long text") << longText << 18 << 0 << "x" << false << longText;
+    QTest::newRow("typing over a selection that leaves it long") << longText << 0 << 5 << "x" << false << longText;
+    QTest::newRow("typing over a selection that makes room") << longText << 0 << 10 << "xyz" << false << "xyklmnopqr";
+    QTest::newRow("repeated letters are cut where they are typed") << "aaaaaaaa" << 0 << 0 << "ab" << true << "abaaaaaaaa";
+}
+
+void TestInputRules::typingLimitBelowTheFieldWidth()
+{
+    QFETCH(QString, start);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, input);
+    QFETCH(bool, paste);
+    QFETCH(QString, expected);
+    m_first->setMaxLength(20);
+    ApplyInputRules(m_first, TInputKind::Text);
+    SetTypingLimit(m_first, 10);
+    m_first->setText(start);
+    QCOMPARE(m_first->text(), start);
+    m_first->setSelection(selStart, selLength);
+    if (paste) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(m_first, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(m_first, input);
+    }
+    QCOMPARE(m_first->text(), expected);
+
+    // Removing is always allowed, and the program's text is never cut.
+    m_first->end(false);
+    QTest::keyClick(m_first, Qt::Key_Backspace);
+    QCOMPARE(m_first->text(), expected.chopped(1));
+    const QString full(20, QLatin1Char('z'));
+    m_first->setText(full);
+    QCOMPARE(m_first->text(), full);
 }
 
 QTEST_MAIN(TestInputRules)

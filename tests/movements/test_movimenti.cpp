@@ -1,9 +1,11 @@
+#include "core/dialogs.h"
 #include "core/layouts.h"
 #include "core/recordfile.h"
 #include "movements/calendario.h"
 #include "movements/movimenti.h"
 #include "scriptedservices.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -84,7 +86,7 @@ private slots:
     void email();
     void attachments();
     void helpAndHints();
-    void commandsOfLaterScreensSaySo();
+    void importButtonsOpenThePickersByName();
     void unwritableFolder();
 
 private:
@@ -689,17 +691,26 @@ void TestMovimenti::helpAndHints()
     QCOMPARE(panInfo->text(), QString());
 }
 
-void TestMovimenti::commandsOfLaterScreensSaySo()
+void TestMovimenti::importButtonsOpenThePickersByName()
 {
-    const QStringList names = {"impCausale"};
+    // The pickers belong to other areas: the editor asks for them by name.
+    QStringList calls;
+    auto record = [&calls](const QString& name) {
+        return [&calls, name](QWidget*, const QString& mode) { calls << name + QLatin1Char(' ') + mode; };
+    };
+    RegisterDialog(kRegistryPickerDialog, record(QStringLiteral("registry")));
+    RegisterDialog(kCausalePickerDialog, record(QStringLiteral("causali")));
+    const auto unregister = qScopeGuard([] {
+        RegisterDialog(kRegistryPickerDialog, {});
+        RegisterDialog(kCausalePickerDialog, {});
+    });
     fillValidCard();
-    for (const QString& name : names) {
-        m_services->clear();
-        m_editor->findChild<QToolButton*>(name)->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().text, kNotAvailable);
-        QVERIFY(m_services->dialogsShown.isEmpty());
-    }
+    for (const char* name : {"impPagatore", "impBeneficiario", "impCausale"})
+        m_editor->findChild<QToolButton*>(QString::fromLatin1(name))->click();
+    QCOMPARE(calls, QStringList({QStringLiteral("registry movimenti_pagatore"),
+                                 QStringLiteral("registry movimenti_beneficiario"),
+                                 QStringLiteral("causali movimenti")}));
+    QVERIFY(m_services->boxes.isEmpty());
     QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Affitto"));
     QVERIFY(!QFile::exists(archive()));
 }

@@ -1,0 +1,162 @@
+#include "causali/trovacausali.h"
+
+#include "causali/causali.h"
+#include "core/paymentcard.h"
+#include "core/recordfile.h"
+#include "core/services.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Riepilogo causali movimenti");
+
+// An option button of a group must be able to end up unchecked, as a
+// record's flag may say.
+void setOption(QWidget* card, const QString& name, const QString& flag)
+{
+    auto* option = card->findChild<QRadioButton*>(name);
+    if (!option || (flag != kFlagYes && flag != kFlagNo))
+        return;
+    const bool checked = flag == kFlagYes;
+    const bool exclusive = option->autoExclusive();
+    if (!checked)
+        option->setAutoExclusive(false);
+    option->setChecked(checked);
+    option->setAutoExclusive(exclusive);
+}
+
+} // namespace
+
+const TLineLayout& CausaleRow()
+{
+    static const TLineLayout row{
+        TLinePiece::field(QStringLiteral("Causale"), 48),
+        TLinePiece::literal(QStringLiteral("  Da: ")),
+        TLinePiece::field(QStringLiteral("Pagatore"), 34),
+        TLinePiece::literal(QStringLiteral("  A: ")),
+        TLinePiece::field(QStringLiteral("Beneficiario"), 34),
+        TLinePiece::literal(QStringLiteral("  Importo: ")),
+        TLinePiece::field(QStringLiteral("Totale")),
+    };
+    return row;
+}
+
+TListSource CausaleListSource()
+{
+    TListSource source;
+    source.layout = &kCausaleLayout;
+    source.testFields = {QStringLiteral("Causale")};
+    source.pick = [](const QStringList& values) {
+        return values.at(0).isEmpty() ? TPick::leave() : TPick::take();
+    };
+    source.lines = {CausaleRow()};
+    return source;
+}
+
+const QStringList& CausaleTemplateFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("Causale"),     QStringLiteral("Promemoria"),  QStringLiteral("Importo"),
+        QStringLiteral("Totale"),      QStringLiteral("Pagatore"),    QStringLiteral("RecapitoPag"),
+        QStringLiteral("CodFisc"),     QStringLiteral("PartitaIva"),  QStringLiteral("Categoria"),
+        QStringLiteral("Email"),       QStringLiteral("Pagamento"),   QStringLiteral("Beneficiario"),
+        QStringLiteral("RecapitoBen"), QStringLiteral("Note"),        QStringLiteral("Tariffa"),
+    };
+    return fields;
+}
+
+void CopyCausaleToCard(const TRecord& causale, QWidget* card)
+{
+    for (const QString& field : CausaleTemplateFields()) {
+        if (auto* edit = card->findChild<QLineEdit*>(QStringLiteral("txt") + field)) {
+            edit->setText(causale.get(field));
+            edit->setCursorPosition(0);
+        }
+    }
+    const QString entrata = causale.get(QStringLiteral("Entrata"));
+    setOption(card, QStringLiteral("optEntrata"), entrata);
+    if (auto* caption = card->findChild<QLabel*>(QStringLiteral("lblImporto")))
+        ApplyLoadedCaption(caption, causale);
+    setOption(card, QStringLiteral("optUscita"), causale.get(QStringLiteral("Uscita")));
+}
+
+TListKind TfrmTrovaCausali::Kind()
+{
+    TListKind kind;
+    kind.name = QStringLiteral("TfrmTrovaCausali");
+    kind.forgetKeyOnShow = true;
+    kind.pointSize = 12;
+    kind.rowWidth = 1600;
+    return kind;
+}
+
+TfrmTrovaCausali::TfrmTrovaCausali(QWidget* owner) : TListDialog(owner, kTitle), m_owner(owner)
+{
+    setObjectName(QStringLiteral("TfrmTrovaCausali"));
+    panLista = new TListPanel(Kind(), this);
+    lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 14);
+    outer->addWidget(panLista);
+
+    connect(panLista->btnStampa, &QPushButton::clicked, this, &TfrmTrovaCausali::btnStampaClick);
+    connect(panLista->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(panLista, &TListPanel::chosen, this, &TfrmTrovaCausali::lstRecordsDblClick);
+    setFixedSize(1000, 600);
+}
+
+void TfrmTrovaCausali::Open(QWidget* owner, const QString& mode)
+{
+    auto* list = new TfrmTrovaCausali(owner);
+    list->lblMemory->setText(mode);
+    ExecModal(*list);
+    delete list;
+}
+
+void TfrmTrovaCausali::FormShow()
+{
+    panLista->reset();
+    if (!panLista->load(CausaleArchivePath(), CausaleListSource()))
+        ShowPlain(this, kArchiveFailure);
+    panLista->txtTrova->setFocus();
+}
+
+void TfrmTrovaCausali::FormClose()
+{
+    panLista->clear();
+}
+
+void TfrmTrovaCausali::btnStampaClick()
+{
+    panLista->print(kTitle);
+}
+
+void TfrmTrovaCausali::lstRecordsDblClick(int record)
+{
+    const QString mode = lblMemory->text();
+    const bool known = mode == QLatin1String("causali") || mode == QLatin1String("movimenti");
+    if (record > 0 && known) {
+        // The line keeps its record's number: that very causale is copied.
+        try {
+            const TRecord causale = ReadOneRecord(CausaleArchivePath(), kCausaleLayout, record);
+            CopyCausaleToCard(causale, m_owner);
+            // The causale editor shows the card as stored; a movement card
+            // keeps its own number, so a new movement stays new.
+            if (mode == QLatin1String("causali")) {
+                if (auto* position = m_owner->findChild<QLabel*>(QStringLiteral("lblPosizione")))
+                    position->setText(QString::number(record));
+            }
+        } catch (const EArchiveError&) {
+            ShowError(this, kArchiveFailure);
+        }
+    }
+    accept();
+}
