@@ -1,5 +1,6 @@
 #include "core/listlines.h"
 
+#include "core/bigbuffer.h"
 #include "core/cp1252.h"
 #include "core/recordfile.h"
 #include "core/textutils.h"
@@ -57,6 +58,22 @@ TLineLayout::TLineLayout(std::initializer_list<TLinePiece> pieces)
         }
         m_pieces.append(compiled);
     }
+}
+
+qsizetype TLineLayout::longest() const
+{
+    // A field piece with a width is that wide; one without is at most 255.
+    qsizetype bound = 0;
+    for (const TPiece& piece : m_pieces) {
+        if (!piece.field)
+            bound += piece.text.size();
+        else if (piece.width >= 0)
+            bound += piece.width;
+        else
+            bound += piece.text.size() * (piece.fieldSlots.size() - 1) +
+                     255 * piece.fieldSlots.size();
+    }
+    return bound;
 }
 
 QStringList TLineLayout::fieldNames() const
@@ -175,6 +192,14 @@ QString TListLines::text(int i) const
     return FromCp1252(line.data(), int(line.size()));
 }
 
+void TListLines::reserve(int lines, qsizetype bytes)
+{
+    m_pool.reserve(bytes);
+    AdviseHugePages(m_pool.data(), size_t(m_pool.capacity()));
+    m_entries.reserve(size_t(lines));
+    AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(TEntry));
+}
+
 void TListLines::append(const QString& text, int record)
 {
     const qsizetype start = m_pool.size();
@@ -185,15 +210,48 @@ void TListLines::append(const QString& text, int record)
 void TListLines::close(qsizetype start, int record)
 {
     const int length = int(m_pool.size() - start);
-    m_entries.push_back({start, length, record});
+    m_entries.push_back({start, length, record, 0});
     m_longest = std::max(m_longest, length);
 }
 
 void TListLines::sort()
 {
-    const QByteArrayView pool(m_pool);
-    std::stable_sort(m_entries.begin(), m_entries.end(), [pool](const TEntry& x, const TEntry& y) {
-        return CompareLines(pool.sliced(x.offset, x.length), pool.sliced(y.offset, y.length)) < 0;
+    if (m_entries.size() < 2)
+        return;
+    const auto* pool = reinterpret_cast<const unsigned char*>(m_pool.constData());
+    // Lines of one list often start alike (a causale repeated over a year):
+    // skip what every line shares, then keep the next eight bytes, with A to Z
+    // lowered, as a number beside each line. Most comparisons are decided by
+    // that number, without reaching into the lines spread over the pool.
+    qsizetype shared = m_entries.front().length;
+    const unsigned char* first = pool + m_entries.front().offset;
+    for (const TEntry& e : m_entries) {
+        shared = std::min<qsizetype>(shared, e.length);
+        const unsigned char* line = pool + e.offset;
+        qsizetype i = 0;
+        while (i < shared && line[i] == first[i])
+            ++i;
+        shared = i;
+    }
+    for (TEntry& e : m_entries) {
+        quint64 key = 0;
+        const unsigned char* line = pool + e.offset;
+        for (qsizetype i = shared; i < shared + 8; ++i) {
+            unsigned char c = i < e.length ? line[i] : 0;
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<unsigned char>(c + 32);
+            key = (key << 8) | c;
+        }
+        e.key = key;
+    }
+    const QByteArrayView view(m_pool);
+    // The key orders as CompareLines does; equal keys leave it to the lines,
+    // and equal lines to their record numbers. Sorted in place: no buffer.
+    std::sort(m_entries.begin(), m_entries.end(), [view](const TEntry& x, const TEntry& y) {
+        if (x.key != y.key)
+            return x.key < y.key;
+        const int c = CompareLines(view.sliced(x.offset, x.length), view.sliced(y.offset, y.length));
+        return c != 0 ? c < 0 : x.record < y.record;
     });
 }
 
@@ -381,6 +439,12 @@ TListFill FillList(const QString& path, const TListSource& source)
     QStringList values;
     TRecordFile file(path, layout.size());
     file.open();
+    // Room for every record's line at once: pages never touched cost nothing.
+    qsizetype longest = 0;
+    for (const TLineLayout& line : source.lines)
+        longest = std::max(longest, line.longest());
+    const int total = file.count();
+    fill.lines.reserve(total, qsizetype(total) * longest);
     file.scan([&](int n, const char* record) {
         TPick pick = TPick::take();
         if (source.pick) {

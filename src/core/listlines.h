@@ -45,6 +45,8 @@ public:
     // taken as a field can hold it: at most 255 characters).
     QString build(const QStringList& values) const;
     // Appends the line, built straight from a record's bytes, to out;
+    // The most bytes a line of this layout can take.
+    qsizetype longest() const;
     // offsets and widths locate the fields of fieldNames() in the record.
     void appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
                   const std::vector<int>& widths) const;
@@ -84,8 +86,10 @@ public:
     int longest() const { return m_longest; }
 
     void append(const QString& text, int record);
-    // Puts the lines in list order; lines that compare equal keep their
-    // archive order.
+    // Room for that many lines of that many bytes in all, before filling.
+    void reserve(int lines, qsizetype bytes);
+    // Puts the lines in list order; lines that compare equal keep the order
+    // of their record numbers (the archive's order).
     void sort();
     void clear();
 
@@ -99,6 +103,7 @@ private:
         qsizetype offset;
         int length;
         int record;
+        quint64 key = 0;  // for sorting: eight bytes of the line, lowered
     };
     QByteArray m_pool;
     std::vector<TEntry> m_entries;

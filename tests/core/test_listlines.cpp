@@ -90,6 +90,14 @@ void TestListLines::sortOrder_data()
                                               << QStringList{"[a", "_x", "A", "Zeta", "zz", "èlite"};
     QTest::newRow("shorter prefix first") << QStringList{"Affitto b", "affitto", "Affitto"}
                                           << QStringList{"affitto", "Affitto", "Affitto b"};
+    // Lines sharing a long start, differing in case and only past eight bytes.
+    QTest::newRow("long shared start")
+        << QStringList{"01/02 Affitto negozio Zeta", "01/02 Affitto negozio alfa2",
+                       "01/02 AFFITTO NEGOZIO beta", "01/02 Affitto negozio",
+                       "01/02 Affitto negozio alfa", "01/02 Affitto negozio alfa e beta x"}
+        << QStringList{"01/02 Affitto negozio", "01/02 Affitto negozio alfa",
+                       "01/02 Affitto negozio alfa e beta x", "01/02 Affitto negozio alfa2",
+                       "01/02 AFFITTO NEGOZIO beta", "01/02 Affitto negozio Zeta"};
 }
 
 void TestListLines::sortOrder()
