@@ -1,4 +1,5 @@
 #include "core/recordfile.h"
+#include "daybookfixture.h"
 #include "daybook/bilancio.h"
 #include "daybook/menubilancio.h"
 #include "help/helptopics.h"
@@ -302,27 +303,6 @@ void TestBilancio::inaccessibleArchive()
 
 namespace {
 
-struct TMove {
-    QString data;
-    QString causale;
-    QString totale;
-};
-
-void writeMoves(const QString& path, const QList<TMove>& moves)
-{
-    TRecordFile file(path, kMovementLayout.size());
-    file.open();
-    for (const TMove& m : moves) {
-        TRecord record(kMovementLayout);
-        record.set(QStringLiteral("Data"), m.data);
-        record.set(QStringLiteral("Causale"), m.causale);
-        record.set(QStringLiteral("Pagatore"), QStringLiteral("Mario Rossi"));
-        record.set(QStringLiteral("Beneficiario"), QStringLiteral("Studio Bianchi"));
-        record.set(QStringLiteral("Totale"), m.totale);
-        file.append(record);
-    }
-    file.close();
-}
 
 QStringList rowsOf(TfrmBilancio& screen)
 {
@@ -334,7 +314,7 @@ QStringList rowsOf(TfrmBilancio& screen)
 
 QString row(const QString& data, const QString& causale, const QString& totale)
 {
-    return RegisterRow({data, causale, QStringLiteral("Mario Rossi"), QStringLiteral("Studio Bianchi"),
+    return RegisterRow({data, causale, kMovePayer, kMoveBeneficiary,
                         totale});
 }
 
@@ -342,7 +322,7 @@ QString row(const QString& data, const QString& causale, const QString& totale)
 
 void TestBilancio::writeFixture()
 {
-    writeMoves(m_services->folder + QStringLiteral("2024.eur"),
+    WriteMoves(m_services->folder + QStringLiteral("2024.eur"),
                {{"10/01/2024", "Affitto ufficio", "+1250,00"},
                 {"15/01/2024", "Bolletta luce", "-300,50"},
                 {"20/02/2024", "saldo affitto", "-100,00"},
@@ -426,7 +406,7 @@ void TestBilancio::registerRowsAndTotals()
 // A record whose date or amount cannot be read is left out, and said.
 void TestBilancio::unreadableRecordsAreCounted()
 {
-    writeMoves(m_services->folder + QStringLiteral("2024.eur"),
+    WriteMoves(m_services->folder + QStringLiteral("2024.eur"),
                {{"10/01/2024", "Affitto", "+1250,00"},
                 {"31/02/2024", "Data guasta", "+5,00"},
                 {"11/01/2024", "Luce", "-300,50"},
@@ -486,7 +466,7 @@ void TestBilancio::findKeyOutlivesTheScreen()
 
 void TestBilancio::printing()
 {
-    writeMoves(m_services->folder + QStringLiteral("2024.eur"),
+    WriteMoves(m_services->folder + QStringLiteral("2024.eur"),
                {{"10/01/2024", "Affitto", "+1250,00"},
                 {"31/02/2024", "Data guasta", "+5,00"},
                 {"11/01/2024", "Luce", "-300,50"}});

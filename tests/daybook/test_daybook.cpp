@@ -1,4 +1,5 @@
 #include "core/recordfile.h"
+#include "daybookfixture.h"
 #include "core/textutils.h"
 #include "daybook/daybook.h"
 
@@ -300,39 +301,13 @@ void TestDaybook::registerRows()
     QCOMPARE(RegisterRow({"05/03/2024", "Affitto", "A", "B", "12,00"}), QString());
 }
 
-namespace {
-
-struct TMove {
-    QString data;
-    QString causale;
-    QString totale;
-};
-
-void writeArchive(const QString& path, const QList<TMove>& moves)
-{
-    TRecordFile file(path, kMovementLayout.size());
-    file.open();
-    for (const TMove& m : moves) {
-        TRecord record(kMovementLayout);
-        record.set(QStringLiteral("Data"), m.data);
-        record.set(QStringLiteral("Causale"), m.causale);
-        record.set(QStringLiteral("Pagatore"), QStringLiteral("Pagatore"));
-        record.set(QStringLiteral("Beneficiario"), QStringLiteral("Beneficiario"));
-        record.set(QStringLiteral("Totale"), m.totale);
-        file.append(record);
-    }
-    file.close();
-}
-
-} // namespace
-
 // A whole archive: rows in archive order with their record numbers, the
 // unreadable records skipped and counted while the scan goes on.
 void TestDaybook::loadRegister()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("2024.eur"));
-    writeArchive(path, {{"10/01/2024", "Affitto ufficio", "+1250,00"},
+    WriteMoves(path, {{"10/01/2024", "Affitto ufficio", "+1250,00"},
                         {"31/02/2024", "Damaged", "+5,00"},
                         {"11/01/2024", "Luce", "-300,50"},
                         {"12/01/2024", "Rimborso", "7,00"},
@@ -347,7 +322,7 @@ void TestDaybook::loadRegister()
         records << all.fill.lines.record(i);
     QCOMPARE(records, (QList<int>{1, 3, 4, 7}));
     QCOMPARE(all.fill.lines.text(0),
-             RegisterRow({"10/01/2024", "Affitto ufficio", "Pagatore", "Beneficiario", "+1250,00"}));
+             RegisterRow({"10/01/2024", "Affitto ufficio", kMovePayer, kMoveBeneficiary, "+1250,00"}));
     QVERIFY(all.fill.lines.text(1).startsWith(QStringLiteral("USCITA   Luce")));
     QCOMPARE(all.fill.lines.text(2), QString());
     QCOMPARE(all.fill.unreadable, 2);
