@@ -303,7 +303,6 @@ void TestBilancio::inaccessibleArchive()
 
 namespace {
 
-
 QStringList rowsOf(TfrmBilancio& screen)
 {
     QStringList rows;
@@ -314,8 +313,7 @@ QStringList rowsOf(TfrmBilancio& screen)
 
 QString row(const QString& data, const QString& causale, const QString& totale)
 {
-    return RegisterRow({data, causale, kMovePayer, kMoveBeneficiary,
-                        totale});
+    return RegisterRow({data, causale, kMovePayer, kMoveBeneficiary, totale});
 }
 
 } // namespace
