@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "causali/causali.h"
 #include "core/dialogs.h"
 #include "core/layouts.h"
@@ -11,34 +12,18 @@ namespace {
 
 // One field written from the published byte table, independently of the
 // program's layout declarations.
-void putField(QByteArray& record, int offset, int width, const QByteArray& cp1252)
-{
-    const QByteArray text = cp1252.left(width);
-    record[offset] = char(text.size());
-    for (int i = 0; i < text.size(); ++i)
-        record[offset + 1 + i] = text.at(i);
-}
-
-const QByteArray kSi("\x53\xEC", 2);
 const QByteArray kNo("No");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 QByteArray causaleBytes(const QByteArray& causale, bool income, const QByteArray& importo)
 {
     QByteArray r(1628, '\0');
-    putField(r, 0, 2, income ? kSi : kNo);
-    putField(r, 3, 2, income ? kNo : kSi);
-    putField(r, 6, 250, causale);
-    putField(r, 508, 15, importo);
-    putField(r, 524, 15, (income ? "+" : "-") + importo);
-    putField(r, 540, 50, "Pagatore " + causale);
-    putField(r, 1024, 50, "Beneficiario " + causale);
+    PutField(r, 0, 2, income ? kSi : kNo);
+    PutField(r, 3, 2, income ? kNo : kSi);
+    PutField(r, 6, 250, causale);
+    PutField(r, 508, 15, importo);
+    PutField(r, 524, 15, (income ? "+" : "-") + importo);
+    PutField(r, 540, 50, "Pagatore " + causale);
+    PutField(r, 1024, 50, "Beneficiario " + causale);
     return r;
 }
 
@@ -196,24 +181,24 @@ void TestCausali::savedRecordMatchesTheByteTable()
     command(QStringLiteral("cmdSalva"))->click();
 
     QByteArray expected(1628, '\0');
-    putField(expected, 0, 2, income ? kSi : kNo);
-    putField(expected, 3, 2, income ? kNo : kSi);
-    putField(expected, 6, 250, "Affitto ufficio");
-    putField(expected, 257, 250, "entro il 5");
-    putField(expected, 508, 15, importo);
-    putField(expected, 524, 15, totale);
-    putField(expected, 540, 50, "Mario Rossi");
-    putField(expected, 591, 50, "Via Roma 1");
-    putField(expected, 642, 16, "RSSMRA80A01H501U");
-    putField(expected, 659, 11, "12345678901");
-    putField(expected, 671, 50, "Clienti");
-    putField(expected, 722, 50, "mario@posta.it");
-    putField(expected, 773, 250, "Bonifico");
-    putField(expected, 1024, 50, QByteArray("Immobiliare S\xEC"));
-    putField(expected, 1075, 50, "Corso Italia 2");
-    putField(expected, 1126, 250, QByteArray("Nota ? \x80"));
-    putField(expected, 1377, 250, "Base");
-    QCOMPARE(fileBytes(archive()), expected);
+    PutField(expected, 0, 2, income ? kSi : kNo);
+    PutField(expected, 3, 2, income ? kNo : kSi);
+    PutField(expected, 6, 250, "Affitto ufficio");
+    PutField(expected, 257, 250, "entro il 5");
+    PutField(expected, 508, 15, importo);
+    PutField(expected, 524, 15, totale);
+    PutField(expected, 540, 50, "Mario Rossi");
+    PutField(expected, 591, 50, "Via Roma 1");
+    PutField(expected, 642, 16, "RSSMRA80A01H501U");
+    PutField(expected, 659, 11, "12345678901");
+    PutField(expected, 671, 50, "Clienti");
+    PutField(expected, 722, 50, "mario@posta.it");
+    PutField(expected, 773, 250, "Bonifico");
+    PutField(expected, 1024, 50, QByteArray("Immobiliare S\xEC"));
+    PutField(expected, 1075, 50, "Corso Italia 2");
+    PutField(expected, 1126, 250, QByteArray("Nota ? \x80"));
+    PutField(expected, 1377, 250, "Base");
+    QCOMPARE(FileBytes(archive()), expected);
     QCOMPARE(m_editor->txtImporto->text(), QString::fromLatin1(importo));
     QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
     QCOMPARE(m_services->lastBox().kind, TBoxKind::Information);
@@ -268,7 +253,7 @@ void TestCausali::saveAppendsThenRewrites()
              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     QCOMPARE(QFileInfo(archive()).size(), 3 * 1628);
     QCOMPARE(readRecord(archive(), 3).get(QStringLiteral("Causale")), QStringLiteral("Affitto di marzo"));
-    QCOMPARE(fileBytes(archive()).mid(1628, 1628), causaleBytes("due", false, "2,00"));
+    QCOMPARE(FileBytes(archive()).mid(1628, 1628), causaleBytes("due", false, "2,00"));
 }
 
 void TestCausali::duplicateThenSaveAppends()
@@ -283,7 +268,7 @@ void TestCausali::duplicateThenSaveAppends()
     QVERIFY(!QFile::exists(archive()));
 
     QByteArray second = causaleBytes("Canone", false, "80,00");
-    putField(second, 1377, 250, "Tariffa B");
+    PutField(second, 1377, 250, "Tariffa B");
     writeArchive(archive(), {causaleBytes("Primo", true, "1,00"), second});
     command(QStringLiteral("cmdUltimo"))->click();
     m_editor->txtPromemoria->setFocus();
@@ -305,7 +290,7 @@ void TestCausali::duplicateThenSaveAppends()
     command(QStringLiteral("cmdSalva"))->click();
     QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("3"));
     QCOMPARE(m_services->lastBox().text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
-    const QByteArray bytes = fileBytes(archive());
+    const QByteArray bytes = FileBytes(archive());
     QCOMPARE(bytes.size(), 3 * 1628);
     QCOMPARE(bytes.mid(2 * 1628), second);
 }

@@ -1,5 +1,6 @@
 // Two copies of the program on one archive: each of them a process of its own.
 
+#include "filebytes.h"
 #include "core/filelock.h"
 #include "core/recordfile.h"
 #include "lockfixture.h"
@@ -8,24 +9,6 @@
 #include <set>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
 
 class TestFileLock : public QObject {
     Q_OBJECT
@@ -80,7 +63,7 @@ void TestFileLock::concurrentAppendsLoseNothing()
         QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
     }
 
-    const QByteArray bytes = fileBytes(archive);
+    const QByteArray bytes = FileBytes(archive);
     const int size = kMovementLayout.size();
     QCOMPARE(bytes.size(), 2 * each * size);
     // Every record is one its writer built, each writer's in the order written.
@@ -112,7 +95,7 @@ void TestFileLock::scanSeesWholeRecordsWhileRewritten()
         expected[n] = n == kRewritten ? VersionRecord('A').bytes() : WriterRecord(0, n).bytes();
         bytes += expected[n];
     }
-    writeBytes(archive, bytes);
+    WriteBytes(archive, bytes);
     const QByteArray a = VersionRecord('A').bytes();
     const QByteArray b = VersionRecord('B').bytes();
     const int size = kMovementLayout.size();
@@ -176,7 +159,7 @@ void TestFileLock::lockHeldElsewhere()
 
     const QString archive = path("2026.eur");
     const QByteArray before = WriterRecord(1, 1).bytes() + WriterRecord(1, 2).bytes();
-    writeBytes(archive, before);
+    WriteBytes(archive, before);
     const auto holder = HoldLock(archive, held.constData());
     QVERIFY(holder);
     TFileLock::setWaitLimit(300ms);
@@ -207,7 +190,7 @@ void TestFileLock::lockHeldElsewhere()
     if (refused) {
         QVERIFY2(waited >= 250 && waited < 4000, qPrintable(QString::number(waited)));
         QCOMPARE(visited, 0);
-        QCOMPARE(fileBytes(archive), before);
+        QCOMPARE(FileBytes(archive), before);
     } else {
         if (action == QLatin1String("scan"))
             QCOMPARE(visited, 2);
@@ -228,7 +211,7 @@ void TestFileLock::closingAnotherDescriptorKeepsTheLock()
     // A per-process lock would be dropped by the first close below.
     QFETCH(bool, byPath);
     const QString archive = path("2027.eur");
-    writeBytes(archive, WriterRecord(1, 1).bytes());
+    WriteBytes(archive, WriterRecord(1, 1).bytes());
     QFile own(archive);
     QVERIFY(own.open(QIODevice::ReadWrite));
     const TFileLock lock = byPath ? TFileLock(archive, TLockKind::Exclusive)
@@ -252,7 +235,7 @@ void TestFileLock::waiterFollowsAReplacedFile()
     // A file that is replaced by renaming a new one over it, as the password
     // file is: whoever waited on the old file must end up locking the new one.
     const QString target = path("unins000.dll");
-    writeBytes(target, "old\n");
+    WriteBytes(target, "old\n");
     auto writer = StartHelper({QStringLiteral("replace"), target, QStringLiteral("200")});
     QVERIFY(writer->waitForReadyRead(10000));
     QCOMPARE(writer->readLine().trimmed(), QByteArray("locked"));
@@ -263,7 +246,7 @@ void TestFileLock::waiterFollowsAReplacedFile()
     QVERIFY2(lock.isLocked(), qPrintable(lock.errorString()));
     QVERIFY(writer->waitForFinished(10000));
     QCOMPARE(writer->exitCode(), 0);
-    QCOMPARE(fileBytes(target), QByteArray("new\n"));
+    QCOMPARE(FileBytes(target), QByteArray("new\n"));
     QCOMPARE(TryLockElsewhere(target, 100), 2);
 }
 

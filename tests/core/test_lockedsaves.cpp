@@ -1,6 +1,7 @@
 // Saves that meet a lock another copy of the program keeps too long: the
 // movement editor's card and the password file.
 
+#include "filebytes.h"
 #include "core/filelock.h"
 #include "core/recordfile.h"
 #include "lockfixture.h"
@@ -13,17 +14,6 @@
 #include <QtTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-} // namespace
 
 class TestLockedSaves : public QObject {
     Q_OBJECT
@@ -63,7 +53,7 @@ void TestLockedSaves::cardSaveWaitsThenFails()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(WriterRecord(1, 1).bytes());
     }
-    const QByteArray before = fileBytes(archive);
+    const QByteArray before = FileBytes(archive);
 
     TfrmMovimenti editor;
     editor.lblFile->setText(archive);
@@ -84,7 +74,7 @@ void TestLockedSaves::cardSaveWaitsThenFails()
         QCOMPARE(services.lastBox().kind, TBoxKind::Error);
         QCOMPARE(services.lastBox().text, kArchiveFailure);
         QCOMPARE(editor.lblPosizione->text(), card);
-        QCOMPARE(fileBytes(archive), before);
+        QCOMPARE(FileBytes(archive), before);
     }
 
     // Once the other copy lets go, the same save goes through.
@@ -103,7 +93,7 @@ void TestLockedSaves::passwordChangeWaitsThenFails()
     TScriptedServices services;
     QVERIFY(ProvidePasswordFile(services.folder));
     const QString path = PasswordFilePath();
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = FileBytes(path);
     const QString initial = TInstallation::initialPassword();
 
     {
@@ -111,7 +101,7 @@ void TestLockedSaves::passwordChangeWaitsThenFails()
         QVERIFY(holder);
         QCOMPARE(ChangePassword(initial, QStringLiteral("nuova"), QStringLiteral("nuova")),
                  TChangeResult::Error);
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(FileBytes(path), before);
     }
     QCOMPARE(ChangePassword(initial, QStringLiteral("nuova"), QStringLiteral("nuova")),
              TChangeResult::Done);

@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "core/layouts.h"
 #include "core/recordfile.h"
 
@@ -5,20 +6,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 TRecord movement(const QString& causale)
 {
@@ -228,14 +215,14 @@ void TestRecords::missingArchiveIsCreatedEmpty()
 void TestRecords::partialTailIsOverwrittenByAppend()
 {
     const QString path = m_dir.filePath(QStringLiteral("tail.eur"));
-    writeBytes(path, movement(QStringLiteral("uno")).bytes() + movement(QStringLiteral("due")).bytes() +
+    WriteBytes(path, movement(QStringLiteral("uno")).bytes() + movement(QStringLiteral("due")).bytes() +
                          QByteArray(100, 'Z'));
     TRecordFile file(path, kMovementLayout.size());
     file.open();
     QCOMPARE(file.count(), 2);
     QCOMPARE(file.append(movement(QStringLiteral("tre"))), 3);
     file.close();
-    const QByteArray bytes = fileBytes(path);
+    const QByteArray bytes = FileBytes(path);
     QCOMPARE(bytes.size(), 3 * 3414);
     QCOMPARE(bytes.mid(2 * 3414), movement(QStringLiteral("tre")).bytes());
 }
@@ -266,7 +253,7 @@ void TestRecords::readWriteAndPosition()
 void TestRecords::readBeyondCountFails()
 {
     const QString path = m_dir.filePath(QStringLiteral("beyond.eur"));
-    writeBytes(path, movement(QStringLiteral("solo")).bytes() + QByteArray(50, 'x'));
+    WriteBytes(path, movement(QStringLiteral("solo")).bytes() + QByteArray(50, 'x'));
     TRecordFile file(path, kMovementLayout.size());
     file.open();
     TRecord record(kMovementLayout);
@@ -293,11 +280,11 @@ void TestRecords::failuresToOpen()
     // An existing file that cannot be written is not replaced.
     if (geteuid() != 0) {
         const QString path = m_dir.filePath(QStringLiteral("readonly.eur"));
-        writeBytes(path, movement(QStringLiteral("fermo")).bytes());
+        WriteBytes(path, movement(QStringLiteral("fermo")).bytes());
         QFile::setPermissions(path, QFileDevice::ReadOwner);
         TRecordFile readOnly(path, kMovementLayout.size());
         QVERIFY_THROWS_EXCEPTION(EArchiveError, readOnly.open());
-        QCOMPARE(fileBytes(path), movement(QStringLiteral("fermo")).bytes());
+        QCOMPARE(FileBytes(path), movement(QStringLiteral("fermo")).bytes());
     }
 }
 
@@ -312,7 +299,7 @@ void TestRecords::scanDecodesRequestedFieldsAcrossBlocks()
         record.set(QStringLiteral("Totale"), QStringLiteral("+%1,00").arg(n));
         bytes += record.bytes();
     }
-    writeBytes(path, bytes);
+    WriteBytes(path, bytes);
     int seen = 0;
     ScanFields(path, kMovementLayout, {QStringLiteral("Totale"), QStringLiteral("Causale")},
                [&](int n, const QStringList& values) {
@@ -336,7 +323,7 @@ void TestRecords::scanDecodesRequestedFieldsAcrossBlocks()
 void TestRecords::scanOfFileWithTail()
 {
     const QString path = m_dir.filePath(QStringLiteral("scantail.eur"));
-    writeBytes(path, movement(QStringLiteral("a")).bytes() + QByteArray(3000, '\xff'));
+    WriteBytes(path, movement(QStringLiteral("a")).bytes() + QByteArray(3000, '\xff'));
     QStringList seen;
     ScanFields(path, kMovementLayout, {QStringLiteral("Causale")}, [&](int, const QStringList& v) {
         seen << v.at(0);

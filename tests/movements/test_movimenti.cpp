@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "core/dialogs.h"
 #include "core/layouts.h"
 #include "core/recordfile.h"
@@ -12,23 +13,7 @@ namespace {
 
 // One field written from the published byte table, independently of the
 // program's layout declarations.
-void putField(QByteArray& record, int offset, int width, const QByteArray& cp1252)
-{
-    const QByteArray text = cp1252.left(width);
-    record[offset] = char(text.size());
-    for (int i = 0; i < text.size(); ++i)
-        record[offset + 1 + i] = text.at(i);
-}
-
-const QByteArray kSi("\x53\xEC", 2);
 const QByteArray kNo("No");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 TRecord movementRecord(const QString& causale, bool income = true, int day = 1)
 {
@@ -172,35 +157,35 @@ void TestMovimenti::savedRecordMatchesTheByteTable()
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
 
     QByteArray expected(3414, '\0');
-    putField(expected, 0, 2, kNo);
-    putField(expected, 3, 2, kSi);
-    putField(expected, 6, 10, "05/03/2024");
-    putField(expected, 17, 250, "Affitto");
-    putField(expected, 268, 250, "ricordare");
-    putField(expected, 519, 10, "20/12/2026");
-    putField(expected, 530, 3, "15");
-    putField(expected, 534, 15, "1234,50");
-    putField(expected, 550, 15, "-1234,50");
-    putField(expected, 566, 50, "Mario Rossi");
-    putField(expected, 617, 50, "Via Roma 1");
-    putField(expected, 668, 16, "RSSMRA80A01H501U");
-    putField(expected, 685, 11, "12345678901");
-    putField(expected, 697, 50, "Clienti");
-    putField(expected, 748, 50, "mario@posta.it");
-    putField(expected, 799, 250, "Bonifico");
-    putField(expected, 1050, 50, QByteArray("Immobiliare S\xEC"));
-    putField(expected, 1101, 50, "Corso Italia 2");
-    putField(expected, 1152, 250, "CRO 99");
-    putField(expected, 1403, 250, QByteArray("Nota ? \x80"));
-    putField(expected, 1654, 250, "Base");
-    putField(expected, 1905, 2, kSi);
-    putField(expected, 1908, 250, "/home/u/fattura 1.pdf");
-    putField(expected, 2159, 250, "");
-    putField(expected, 2410, 250, "");
-    putField(expected, 2661, 250, "");
-    putField(expected, 2912, 250, "");
-    putField(expected, 3163, 250, "terza");
-    QCOMPARE(fileBytes(archive()), expected);
+    PutField(expected, 0, 2, kNo);
+    PutField(expected, 3, 2, kSi);
+    PutField(expected, 6, 10, "05/03/2024");
+    PutField(expected, 17, 250, "Affitto");
+    PutField(expected, 268, 250, "ricordare");
+    PutField(expected, 519, 10, "20/12/2026");
+    PutField(expected, 530, 3, "15");
+    PutField(expected, 534, 15, "1234,50");
+    PutField(expected, 550, 15, "-1234,50");
+    PutField(expected, 566, 50, "Mario Rossi");
+    PutField(expected, 617, 50, "Via Roma 1");
+    PutField(expected, 668, 16, "RSSMRA80A01H501U");
+    PutField(expected, 685, 11, "12345678901");
+    PutField(expected, 697, 50, "Clienti");
+    PutField(expected, 748, 50, "mario@posta.it");
+    PutField(expected, 799, 250, "Bonifico");
+    PutField(expected, 1050, 50, QByteArray("Immobiliare S\xEC"));
+    PutField(expected, 1101, 50, "Corso Italia 2");
+    PutField(expected, 1152, 250, "CRO 99");
+    PutField(expected, 1403, 250, QByteArray("Nota ? \x80"));
+    PutField(expected, 1654, 250, "Base");
+    PutField(expected, 1905, 2, kSi);
+    PutField(expected, 1908, 250, "/home/u/fattura 1.pdf");
+    PutField(expected, 2159, 250, "");
+    PutField(expected, 2410, 250, "");
+    PutField(expected, 2661, 250, "");
+    PutField(expected, 2912, 250, "");
+    PutField(expected, 3163, 250, "terza");
+    QCOMPARE(FileBytes(archive()), expected);
     QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
 }
 
@@ -472,12 +457,12 @@ void TestMovimenti::archiveFailures()
     QDir(archive()).removeRecursively();
     writeArchive(archive(), {movementRecord(QStringLiteral("intatto"))});
     fillValidCard();
-    const QByteArray before = fileBytes(archive());
+    const QByteArray before = FileBytes(archive());
     m_services->clear();
     m_editor->lblPosizione->setText(QStringLiteral("5"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
     QCOMPARE(m_services->lastBox().kind, TBoxKind::Error);
-    QCOMPARE(fileBytes(archive()), before);
+    QCOMPARE(FileBytes(archive()), before);
 }
 
 void TestMovimenti::enterChainAndDigitsOnly()

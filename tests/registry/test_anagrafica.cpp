@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "core/layouts.h"
 #include "core/recordfile.h"
 #include "core/report.h"
@@ -55,13 +56,6 @@ void putField(QByteArray& record, const char* name, const QByteArray& cp1252)
         }
     }
     QFAIL(name);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 TRecord card(const QString& surname, const QString& extra = QString())
@@ -259,7 +253,7 @@ void TestAnagrafica::savedRecordMatchesTheByteTable()
     putField(expected, "File01", "/home/u/contratto firmato.pdf");
     putField(expected, "Desc01", "contratto");
     putField(expected, "Desc03", "terzo");
-    const QByteArray stored = fileBytes(archive());
+    const QByteArray stored = FileBytes(archive());
     QCOMPARE(stored.size(), kRecordSize);
     for (const TPublishedField& f : kPublished)
         QVERIFY2(stored.mid(f.offset, f.width + 1) == expected.mid(f.offset, f.width + 1), f.name);
