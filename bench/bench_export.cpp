@@ -14,47 +14,8 @@
 
 #include <QFileInfo>
 #include <QToolButton>
-#include <sys/resource.h>
 
 namespace {
-
-// Answers yes to every question, opens nothing, and keeps the export files
-// next to the archives.
-class TBenchServices : public TQtServices {
-public:
-    explicit TBenchServices(QString folder) : m_folder(std::move(folder))
-    {
-        m_previous = TServices::install(this);
-    }
-    ~TBenchServices() override { TServices::install(m_previous); }
-
-    bool messageBox(QWidget*, TBoxKind, const QString&) override { return true; }
-    void openExternal(const QString&) override {}
-    QString installDir() const override { return m_folder; }
-
-private:
-    QString m_folder;
-    TServices* m_previous = nullptr;
-};
-
-// Processor seconds of this process so far. On a shared machine the wall
-// clock also counts the time spent waiting for a processor; this does not.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Wall seconds of fn, as TimeIt, with its processor seconds in cpu.
-double TimeWithCpu(const std::function<void()>& fn, double& cpu)
-{
-    const double before = cpuSeconds();
-    const double wall = TimeIt(fn);
-    cpu = cpuSeconds() - before;
-    return wall;
-}
 
 void movementExportSection(const TBenchContext& context)
 {
@@ -63,25 +24,17 @@ void movementExportSection(const TBenchContext& context)
     editor.lblFile->setText(context.yearArchive());
     TfrmExpMovimenti screen(&editor);
 
-    double previewCpu = 0;
-    double fileCpu = 0;
-    const double preview = TimeWithCpu([&] { screen.loadPreview(); }, previewCpu);
-    if (screen.model()->rowCount() != context.records)
-        qFatal("preview of %d rows", screen.model()->rowCount());
-    const double file = TimeWithCpu([&] { screen.cmdEsporta->click(); }, fileCpu);
-    const qint64 bytes = QFileInfo(screen.exportPath()).size();
-    if (bytes == 0)
-        qFatal("no export file");
-    const double plainWrite = PlainWriteSeconds(context.folder, bytes);
+    const TExportTimes times = TimeExport(screen, context.records, context.folder);
     const double plainRead = PlainReadSeconds(context.yearArchive());
 
-    ReportLine("%-44s %9.1f MB", "export file", bytes / 1e6);
-    ReportRatio("plain write of that size", plainWrite, plainWrite, "plain write");
-    ReportRatio("preview of the year", preview, plainRead, "plain read");
-    ReportRatio("export file", file, plainWrite, "plain write");
-    ReportRatio("movement export (preview and file)", preview + file, plainWrite, "plain write");
-    ReportLine("%-44s %9.3f s", "processor time of the preview", previewCpu);
-    ReportLine("%-44s %9.3f s", "processor time of the export file", fileCpu);
+    ReportLine("%-44s %9.1f MB", "export file", times.bytes / 1e6);
+    ReportRatio("plain write of that size", times.plainWrite, times.plainWrite, "plain write");
+    ReportRatio("preview of the year", times.preview, plainRead, "plain read");
+    ReportRatio("export file", times.file, times.plainWrite, "plain write");
+    ReportRatio("movement export (preview and file)", times.preview + times.file,
+                times.plainWrite, "plain write");
+    ReportLine("%-44s %9.3f s", "processor time of the preview", times.previewCpu);
+    ReportLine("%-44s %9.3f s", "processor time of the export file", times.fileCpu);
     ReportPeak("peak memory");
 }
 

@@ -15,64 +15,66 @@
 
 namespace {
 
+// The plain read of the generated year archive, then the movement editor
+// with that archive open.
+struct TYearEditor {
+    explicit TYearEditor(const TBenchContext& context)
+        : plain(PlainReadSeconds(context.yearArchive()))
+    {
+        editor.lblFile->setText(context.yearArchive());
+    }
+
+    const double plain;
+    TfrmMovimenti editor;
+};
+
 void searchSection(const TBenchContext& context)
 {
-    const QString path = context.yearArchive();
-    const double plain = PlainReadSeconds(path);
-    TfrmMovimenti editor;
-    editor.lblFile->setText(path);
-    TfrmTrovaMovimenti search(&editor);
+    TYearEditor year(context);
+    TfrmTrovaMovimenti search(&year.editor);
     search.lblMemory->setText(QStringLiteral("movimenti"));
     TListPanel* list = search.panContainer;
 
     const double all = TimeIt([&] { search.panAvvio->btnCerca->click(); });
     if (list->rowCount() != context.records)
         qFatal("search listed %d of %d movements", list->rowCount(), context.records);
-    ReportRatio("plain read of the year archive", plain, plain, "plain read");
-    ReportRatio("search, no criterion (listed and sorted)", all, plain, "plain read");
+    ReportRatio("plain read of the year archive", year.plain, year.plain, "plain read");
+    ReportRatio("search, no criterion (listed and sorted)", all, year.plain, "plain read");
 
     // A key found nowhere tests every line once.
     list->txtTrova->setText(QStringLiteral("nessuna voce"));
     const double walk = TimeIt([&] { list->btnTrova->click(); });
-    ReportRatio("find walking the whole list", walk, plain, "plain read");
+    ReportRatio("find walking the whole list", walk, year.plain, "plain read");
 
     list->selectRow(list->rowCount() - 1);
     const int record = list->selectedRecord();
     const double load = TimeIt([&] { emit list->chosen(record); });
-    if (editor.lblPosizione->text() != QString::number(record))
+    if (year.editor.lblPosizione->text() != QString::number(record))
         qFatal("the chosen line did not load its record");
-    ReportRatio("loading the chosen line (one record)", load, plain, "plain read");
+    ReportRatio("loading the chosen line (one record)", load, year.plain, "plain read");
     ReportPeak("peak memory, search screen with every line");
 }
 
 void criterionSection(const TBenchContext& context)
 {
-    const QString path = context.yearArchive();
-    const double plain = PlainReadSeconds(path);
-    TfrmMovimenti editor;
-    editor.lblFile->setText(path);
-    TfrmTrovaMovimenti search(&editor);
+    TYearEditor year(context);
+    TfrmTrovaMovimenti search(&year.editor);
     search.txtPagatore->setText(QStringLiteral("società 12"));
     const double one = TimeIt([&] { search.panAvvio->btnCerca->click(); });
     if (search.panContainer->rowCount() == 0)
         qFatal("the criterion found nothing");
-    ReportRatio("plain read of the year archive", plain, plain, "plain read");
-    ReportRatio("search, one criterion", one, plain, "plain read");
+    ReportRatio("plain read of the year archive", year.plain, year.plain, "plain read");
+    ReportRatio("search, one criterion", one, year.plain, "plain read");
     ReportLine("%-44s %9d", "movements found", search.panContainer->rowCount());
     ReportPeak("peak memory");
 }
 
 void dueSection(const TBenchContext& context)
 {
-    const QString path = context.yearArchive();
-    const double plain = PlainReadSeconds(path);
-    TfrmMovimenti editor;
-    editor.lblFile->setText(path);
-    TfrmSospesi summary(&editor);
-    const double due = TimeIt([&] { summary.FormShow(); });
-    ReportRatio("plain read of the year archive", plain, plain, "plain read");
-    ReportRatio("due payments summary", due, plain, "plain read");
-    ReportLine("%-44s %9d", "movements listed", summary.panLista->rowCount());
+    TYearEditor year(context);
+    TfrmSospesi summary(&year.editor);
+    BenchSummary(summary, summary.panLista, year.plain, "plain read of the year archive",
+                 "due payments summary", "movements listed");
     ReportPeak("peak memory");
 }
 

@@ -1,9 +1,16 @@
 #include "benchsupport.h"
 
+#include "core/exportscreen.h"
 #include "core/layouts.h"
+#include "core/listscreen.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -101,6 +108,104 @@ double TimeIt(const std::function<void()>& fn, bool warm)
     timer.start();
     fn();
     return timer.nsecsElapsed() / 1e9;
+}
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+double TimeWithCpu(const std::function<void()>& fn, double& cpu)
+{
+    const double before = cpuSeconds();
+    const double wall = TimeIt(fn);
+    cpu = cpuSeconds() - before;
+    return wall;
+}
+
+TBenchServices::TBenchServices(QString folder) : folder(std::move(folder))
+{
+    m_previous = TServices::install(this);
+}
+
+TBenchServices::~TBenchServices()
+{
+    TServices::install(m_previous);
+}
+
+void BenchCardEditor(const TBenchContext& context, const TCardBench& bench)
+{
+    TBenchServices services(context.folder);
+    const double plain = PlainReadSeconds(context.folder + bench.archive);
+    {
+        const std::unique_ptr<QWidget> editor = bench.open();
+        auto* position = editor->findChild<QLabel*>(QStringLiteral("lblPosizione"));
+        auto* last = editor->findChild<QToolButton*>(QStringLiteral("cmdUltimo"));
+        const double load = TimeIt([&] { last->click(); }, true);
+        if (position->text().toInt() != context.records)
+            qFatal("loaded card %s", qPrintable(position->text()));
+
+        QList<std::pair<QLineEdit*, QString>> typed;
+        for (const auto& [name, text] : bench.typed) {
+            auto* edit = editor->findChild<QLineEdit*>(name);
+            if (!edit)
+                qFatal("no %s", qPrintable(name));
+            typed.append({edit, text});
+        }
+
+        // The saves go to an archive of their own: the shared one stays as generated.
+        services.folder = context.folder + bench.savesFolder;
+        QDir().mkpath(services.folder);
+        const QString savedPath = services.folder + bench.archive;
+        const int saves = 1000;
+        auto* nuovo = editor->findChild<QToolButton*>(QStringLiteral("cmdNuovo"));
+        auto* salva = editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"));
+        const double save = TimeIt([&] {
+            for (int i = 0; i < saves; ++i) {
+                nuovo->click();
+                for (const auto& [edit, text] : typed)
+                    edit->setText(text.contains(QLatin1String("%1")) ? text.arg(i) : text);
+                salva->click();
+            }
+        });
+        if (QFileInfo(savedPath).size() != saves * bench.recordBytes)
+            qFatal("saves did not append");
+        QDir(services.folder).removeRecursively();
+        const double write = PlainWriteSeconds(context.folder, saves * bench.recordBytes);
+        ReportRatio("load of the last card", load, plain, "plain read");
+        ReportRatio("1000 new cards saved one by one", save, write, "plain write");
+    }
+    ReportPeak("peak memory");
+}
+
+void BenchSummary(TListDialog& summary, const TListPanel* list, double plain,
+                  const char* plainLabel, const char* label, const char* countLabel)
+{
+    const double seconds = TimeIt([&] { summary.FormShow(); });
+    ReportRatio(plainLabel, plain, plain, "plain read");
+    ReportRatio(label, seconds, plain, "plain read");
+    ReportLine("%-44s %9d", countLabel, list->rowCount());
+}
+
+TExportTimes TimeExport(TExportScreen& screen, int rows, const QString& folder)
+{
+    TExportTimes times;
+    times.preview = TimeWithCpu([&] { screen.loadPreview(); }, times.previewCpu);
+    if (screen.model()->rowCount() != rows)
+        qFatal("preview of %d rows", screen.model()->rowCount());
+    times.file = TimeWithCpu([&] { screen.cmdEsporta->click(); }, times.fileCpu);
+    times.bytes = QFileInfo(screen.exportPath()).size();
+    if (times.bytes == 0)
+        qFatal("no export file");
+    times.plainWrite = PlainWriteSeconds(folder, times.bytes);
+    return times;
 }
 
 namespace {

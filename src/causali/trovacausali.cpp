@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -87,28 +86,18 @@ void CopyCausaleToCard(const TRecord& causale, QWidget* card)
 
 TListKind TfrmTrovaCausali::Kind()
 {
-    TListKind kind;
-    kind.name = QStringLiteral("TfrmTrovaCausali");
-    kind.forgetKeyOnShow = true;
-    kind.pointSize = 12;
-    kind.rowWidth = 1600;
-    return kind;
+    return {.name = QStringLiteral("TfrmTrovaCausali"), .pointSize = 12, .rowWidth = 1600};
 }
 
 TfrmTrovaCausali::TfrmTrovaCausali(QWidget* owner) : TListDialog(owner, kTitle), m_owner(owner)
 {
     setObjectName(QStringLiteral("TfrmTrovaCausali"));
-    panLista = new TListPanel(Kind(), this);
+    panLista = addListPanel(Kind());
     lblMemory = new QLabel(this);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 14, 16, 14);
-    outer->addWidget(panLista);
-
     connect(panLista->btnStampa, &QPushButton::clicked, this, &TfrmTrovaCausali::btnStampaClick);
-    connect(panLista->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(panLista, &TListPanel::chosen, this, &TfrmTrovaCausali::lstRecordsDblClick);
     setFixedSize(1000, 600);
 }
@@ -123,15 +112,7 @@ void TfrmTrovaCausali::Open(QWidget* owner, const QString& mode)
 
 void TfrmTrovaCausali::FormShow()
 {
-    panLista->reset();
-    if (!panLista->load(CausaleArchivePath(), CausaleListSource()))
-        ShowPlain(this, kArchiveFailure);
-    panLista->txtTrova->setFocus();
-}
-
-void TfrmTrovaCausali::FormClose()
-{
-    panLista->clear();
+    showSummary(panLista, CausaleArchivePath(), CausaleListSource());
 }
 
 void TfrmTrovaCausali::btnStampaClick()

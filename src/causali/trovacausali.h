@@ -36,7 +36,6 @@ public:
     QLabel* lblMemory;
 
     void FormShow() override;
-    void FormClose() override;
 
 public slots:
     void btnStampaClick();

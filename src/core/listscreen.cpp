@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -352,6 +353,13 @@ TCriteria TCriteriaPanel::criteria() const
     return criteria;
 }
 
+void TCriteriaPanel::bindEdits(std::initializer_list<QLineEdit**> members) const
+{
+    int i = 0;
+    for (QLineEdit** member : members)
+        *member = m_edits.at(i++);
+}
+
 TListSource CriteriaSource(const TRecordLayout& layout, const TCriteria& criteria,
                            const TLineLayout& line)
 {
@@ -386,6 +394,85 @@ void TListDialog::done(int result)
 {
     FormClose();
     QDialog::done(result);
+}
+
+void TListDialog::FormClose()
+{
+    if (m_list)
+        m_list->clear();
+}
+
+TListPanel* TListDialog::addListPanel(const TListKind& kind)
+{
+    auto* panel = new TListPanel(kind, this);
+    m_list = panel;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 14);
+    outer->addWidget(panel);
+    connect(panel->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    return panel;
+}
+
+void TListDialog::showSummary(TListPanel* panel, const QString& path, const TListSource& source)
+{
+    panel->reset();
+    if (!panel->load(path, source))
+        ShowPlain(this, kArchiveFailure);
+    panel->txtTrova->setFocus();
+}
+
+TSearchDialog::TSearchDialog(QWidget* parent, const QString& caption,
+                             const QList<TCriterionDef>& criteria, int columns,
+                             const TListKind& kind)
+    : TListDialog(parent, caption)
+{
+    panAvvio = new TCriteriaPanel(criteria, columns, this);
+    panContainer = new TListPanel(kind, this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+
+    lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 14, 16, 14);
+    m_panels = new QStackedLayout;
+    m_panels->addWidget(panAvvio);
+    m_panels->addWidget(panContainer);
+    m_panels->setCurrentWidget(panAvvio);
+    outer->addLayout(m_panels);
+
+    connect(panAvvio->btnCerca, &QPushButton::clicked, this, &TSearchDialog::btnCercaClick);
+    connect(panAvvio->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(panContainer->btnStampa, &QPushButton::clicked, this, &TSearchDialog::btnStampaClick);
+    connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(panContainer, &TListPanel::chosen, this, &TSearchDialog::lstRecordsDblClick);
+}
+
+void TSearchDialog::FormShow()
+{
+    panContainer->reset();
+    panAvvio->firstEdit()->setFocus();
+}
+
+void TSearchDialog::FormClose()
+{
+    panContainer->clear();
+    panAvvio->lblAttendere->hide();
+}
+
+bool TSearchDialog::showResult(const QString& path, const TListSource& source)
+{
+    const bool loaded = panContainer->load(path, source);
+    panAvvio->lblAttendere->hide();
+    if (!loaded) {
+        ShowPlain(this, kArchiveFailure);
+        return false;
+    }
+    m_panels->setCurrentWidget(panContainer);
+    panContainer->txtTrova->clear();
+    panContainer->txtTrova->setFocus();
+    return true;
 }
 
 QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, const QString& color)

@@ -12,16 +12,16 @@
 //      leaves or reports a record as unreadable (a register's pick can add
 //      up its totals as it goes), and the line layouts, one per kind of line;
 //   3. a TListPanel for the find row, the list, the notes under it, the count
-//      label and the print and close buttons; a search screen puts a
-//      TCriteriaPanel before it in a stack and switches on "Cerca".
+//      label and the print and close buttons; a search screen (TSearchDialog)
+//      puts a TCriteriaPanel before it in a stack and switches on "Cerca".
 //
-// In FormShow the screen calls panel->reset() and, for a summary,
-// load(path, source); a search calls load() from its "Cerca". load() keeps what is on
-// screen when the archive cannot be used and returns false, so the screen
-// shows its own message. btnStampa calls print(title, closingLines). A double
-// click emits chosen(record) with the record number kept with the line (0
-// when no line is selected): the screen reads that one record and copies it
-// where its mode says.
+// A summary takes its panel from addListPanel() and fills it in FormShow with
+// showSummary(); a search loads from its "Cerca" with showResult().
+// TListPanel::load() keeps what is on screen when the archive cannot be used
+// and returns false, so the screen shows its own message. btnStampa calls
+// print(title, closingLines). A double click emits chosen(record) with the
+// record number kept with the line (0 when no line is selected): the screen
+// reads that one record and copies it where its mode says.
 
 #include "core/listlines.h"
 
@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QStackedLayout;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -155,6 +156,8 @@ public:
 
     QLineEdit* edit(int i) const { return m_edits.at(i); }
     QLineEdit* firstEdit() const { return m_edits.first(); }
+    // Points a screen's members at the edits, in the order of the definitions.
+    void bindEdits(std::initializer_list<QLineEdit**> members) const;
     TCriteria criteria() const;
 
 private:
@@ -176,11 +179,54 @@ public:
     TListDialog(QWidget* parent, const QString& caption);
 
     virtual void FormShow() {}
-    virtual void FormClose() {}
+    // Empties the list of addListPanel(), if any.
+    virtual void FormClose();
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+    // A screen that is one list: the panel of kind fills the window and its
+    // close button closes it. The screen wires "Stampa" and the double click.
+    TListPanel* addListPanel(const TListKind& kind);
+    // What such a screen does when shown: panel->reset(), the list filled
+    // from the archive (a message when it cannot be used), focus on the find.
+    void showSummary(TListPanel* panel, const QString& path, const TListSource& source);
+
+private:
+    TListPanel* m_list = nullptr;
+};
+
+// A search screen: the criteria (panAvvio) and, after "Cerca", the result
+// (panContainer) in their place; lblMemory keeps the mode it was opened in.
+// A screen supplies its criteria, its kind, what "Cerca" loads, the title it
+// prints and what a double click does.
+class TSearchDialog : public TListDialog {
+    Q_OBJECT
+public:
+    TSearchDialog(QWidget* parent, const QString& caption, const QList<TCriterionDef>& criteria,
+                  int columns, const TListKind& kind);
+
+    TCriteriaPanel* panAvvio;
+    TListPanel* panContainer;
+    QLabel* lblMemory;
+
+    // Forgets the find key as the kind says; the focus goes to the first criterion.
+    void FormShow() override;
+    void FormClose() override;
+
+public slots:
+    virtual void btnCercaClick() = 0;
+    virtual void btnStampaClick() = 0;
+    virtual void lstRecordsDblClick(int record) = 0;
+
+protected:
+    // Fills the result from the archive and shows it with the focus on the
+    // find; when the archive cannot be used, says so and keeps the criteria.
+    bool showResult(const QString& path, const TListSource& source);
+
+private:
+    QStackedLayout* m_panels;
 };
 
 // A label in crimson (the double-click hint), a waiting note and the like.

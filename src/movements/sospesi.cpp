@@ -6,9 +6,7 @@
 #include "movements/trovamovimenti.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 bool IsDue(const QDate& dueDate, int noticeDays, const QString& saldato, const QDate& today)
 {
@@ -41,12 +39,7 @@ TListSource DueSource(const QDate& today)
 
 TListKind TfrmSospesi::Kind()
 {
-    TListKind kind;
-    kind.name = QStringLiteral("TfrmSospesi");
-    kind.forgetKeyOnShow = true;
-    kind.pointSize = 12;
-    kind.rowWidth = 1600;
-    return kind;
+    return {.name = QStringLiteral("TfrmSospesi"), .pointSize = 12, .rowWidth = 1600};
 }
 
 TfrmSospesi::TfrmSospesi(TfrmMovimenti* editor)
@@ -54,28 +47,15 @@ TfrmSospesi::TfrmSospesi(TfrmMovimenti* editor)
       m_editor(editor)
 {
     setObjectName(QStringLiteral("TfrmSospesi"));
-    panLista = new TListPanel(Kind(), this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 14, 16, 14);
-    outer->addWidget(panLista);
-
+    panLista = addListPanel(Kind());
     connect(panLista->btnStampa, &QPushButton::clicked, this, &TfrmSospesi::btnStampaClick);
-    connect(panLista->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(panLista, &TListPanel::chosen, this, &TfrmSospesi::lstRecordsDblClick);
     setFixedSize(1000, 600);
 }
 
 void TfrmSospesi::FormShow()
 {
-    panLista->reset();
-    if (!panLista->load(TrimText(m_editor->lblFile->text()), DueSource(Today())))
-        ShowPlain(this, kArchiveFailure);
-    panLista->txtTrova->setFocus();
-}
-
-void TfrmSospesi::FormClose()
-{
-    panLista->clear();
+    showSummary(panLista, TrimText(m_editor->lblFile->text()), DueSource(Today()));
 }
 
 void TfrmSospesi::btnStampaClick()

@@ -27,7 +27,6 @@ public:
     TListPanel* panLista;
 
     void FormShow() override;
-    void FormClose() override;
 
 public slots:
     void btnStampaClick();

@@ -5,10 +5,6 @@
 #include "movements/movimenti.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStackedLayout>
-#include <QVBoxLayout>
 
 const TLineLayout& MovementRow()
 {
@@ -28,95 +24,46 @@ const TLineLayout& MovementRow()
 
 TListKind TfrmTrovaMovimenti::Kind()
 {
-    TListKind kind;
-    kind.name = QStringLiteral("TfrmTrovaMovimenti");
-    kind.forgetKeyOnShow = true;
-    kind.pointSize = 12;
-    kind.rowWidth = 1400;
-    kind.countLabel = true;
-    return kind;
+    return {.name = QStringLiteral("TfrmTrovaMovimenti"), .pointSize = 12, .rowWidth = 1400,
+            .countLabel = true};
 }
 
 TfrmTrovaMovimenti::TfrmTrovaMovimenti(TfrmMovimenti* editor)
-    : TListDialog(editor, QStringLiteral(" Trova movimenti in archivio")), m_editor(editor)
+    : TSearchDialog(
+          editor, QStringLiteral(" Trova movimenti in archivio"),
+          {
+              {QStringLiteral("txtData"), QStringLiteral("Data operazione (gg/mm/aaaa):"),
+               QStringLiteral("Data")},
+              {QStringLiteral("txtDataSca"), QStringLiteral("Data scadenza (gg/mm/aaaa):"),
+               QStringLiteral("DataSca")},
+              {QStringLiteral("txtCausale"), QStringLiteral("Causale:"), QStringLiteral("Causale")},
+              {QStringLiteral("txtPromemoria"), QStringLiteral("Promemoria:"),
+               QStringLiteral("Promemoria")},
+              {QStringLiteral("txtPagatore"), QStringLiteral("Pagatore:"),
+               QStringLiteral("Pagatore")},
+              {QStringLiteral("txtCategoria"), QStringLiteral("Categoria:"),
+               QStringLiteral("Categoria")},
+              {QStringLiteral("txtBeneficiario"), QStringLiteral("Beneficiario:"),
+               QStringLiteral("Beneficiario")},
+              {QStringLiteral("txtRicevuta"), QStringLiteral("CRO / Ricevuta n."),
+               QStringLiteral("Ricevuta")},
+              {QStringLiteral("txtTariffa"), QStringLiteral("Tariffa applicata:"),
+               QStringLiteral("Tariffa")},
+              {QStringLiteral("txtNote"), QStringLiteral("Note:"), QStringLiteral("Note")},
+          },
+          1, Kind()),
+      m_editor(editor)
 {
     setObjectName(QStringLiteral("TfrmTrovaMovimenti"));
-    panAvvio = new TCriteriaPanel(
-        {
-            {QStringLiteral("txtData"), QStringLiteral("Data operazione (gg/mm/aaaa):"),
-             QStringLiteral("Data")},
-            {QStringLiteral("txtDataSca"), QStringLiteral("Data scadenza (gg/mm/aaaa):"),
-             QStringLiteral("DataSca")},
-            {QStringLiteral("txtCausale"), QStringLiteral("Causale:"), QStringLiteral("Causale")},
-            {QStringLiteral("txtPromemoria"), QStringLiteral("Promemoria:"),
-             QStringLiteral("Promemoria")},
-            {QStringLiteral("txtPagatore"), QStringLiteral("Pagatore:"), QStringLiteral("Pagatore")},
-            {QStringLiteral("txtCategoria"), QStringLiteral("Categoria:"),
-             QStringLiteral("Categoria")},
-            {QStringLiteral("txtBeneficiario"), QStringLiteral("Beneficiario:"),
-             QStringLiteral("Beneficiario")},
-            {QStringLiteral("txtRicevuta"), QStringLiteral("CRO / Ricevuta n."),
-             QStringLiteral("Ricevuta")},
-            {QStringLiteral("txtTariffa"), QStringLiteral("Tariffa applicata:"),
-             QStringLiteral("Tariffa")},
-            {QStringLiteral("txtNote"), QStringLiteral("Note:"), QStringLiteral("Note")},
-        },
-        1, this);
-    QLineEdit** edits[] = {&txtData,     &txtDataSca,      &txtCausale,  &txtPromemoria,
-                           &txtPagatore, &txtCategoria,    &txtBeneficiario, &txtRicevuta,
-                           &txtTariffa,  &txtNote};
-    for (int i = 0; i < 10; ++i)
-        *edits[i] = panAvvio->edit(i);
-
-    panContainer = new TListPanel(Kind(), this);
-    panContainer->setObjectName(QStringLiteral("panContainer"));
-
-    lblMemory = new QLabel(this);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 14, 16, 14);
-    m_panels = new QStackedLayout;
-    m_panels->addWidget(panAvvio);
-    m_panels->addWidget(panContainer);
-    m_panels->setCurrentWidget(panAvvio);
-    outer->addLayout(m_panels);
-
-    connect(panAvvio->btnCerca, &QPushButton::clicked, this, &TfrmTrovaMovimenti::btnCercaClick);
-    connect(panAvvio->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(panContainer->btnStampa, &QPushButton::clicked, this,
-            &TfrmTrovaMovimenti::btnStampaClick);
-    connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(panContainer, &TListPanel::chosen, this, &TfrmTrovaMovimenti::lstRecordsDblClick);
+    panAvvio->bindEdits({&txtData, &txtDataSca, &txtCausale, &txtPromemoria, &txtPagatore,
+                         &txtCategoria, &txtBeneficiario, &txtRicevuta, &txtTariffa, &txtNote});
     setFixedSize(1000, 640);
-}
-
-void TfrmTrovaMovimenti::FormShow()
-{
-    panContainer->reset();
-    txtData->setFocus();
-}
-
-void TfrmTrovaMovimenti::FormClose()
-{
-    panContainer->clear();
-    panAvvio->lblAttendere->hide();
 }
 
 void TfrmTrovaMovimenti::btnCercaClick()
 {
-    const QString path = TrimText(m_editor->lblFile->text());
-    const bool loaded = panContainer->load(
-        path, CriteriaSource(kMovementLayout, panAvvio->criteria(), MovementRow()));
-    panAvvio->lblAttendere->hide();
-    if (!loaded) {
-        ShowPlain(this, kArchiveFailure);
-        return;
-    }
-    m_panels->setCurrentWidget(panContainer);
-    panContainer->txtTrova->clear();
-    panContainer->txtTrova->setFocus();
+    showResult(TrimText(m_editor->lblFile->text()),
+               CriteriaSource(kMovementLayout, panAvvio->criteria(), MovementRow()));
 }
 
 void TfrmTrovaMovimenti::btnStampaClick()

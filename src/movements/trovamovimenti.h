@@ -3,7 +3,6 @@
 #include "core/listscreen.h"
 
 class QLineEdit;
-class QStackedLayout;
 class TfrmMovimenti;
 
 // The line of a movement in the search result and in the due payments.
@@ -12,15 +11,13 @@ const TLineLayout& MovementRow();
 // The movement search: up to ten criteria over the year archive of the
 // movement editor, the found movements one line each, and a double click
 // that loads the chosen one into the editor.
-class TfrmTrovaMovimenti : public TListDialog {
+class TfrmTrovaMovimenti : public TSearchDialog {
     Q_OBJECT
 public:
     explicit TfrmTrovaMovimenti(TfrmMovimenti* editor);
 
     static TListKind Kind();
 
-    TCriteriaPanel* panAvvio;
-    TListPanel* panContainer;
     QLineEdit* txtData;
     QLineEdit* txtDataSca;
     QLineEdit* txtCausale;
@@ -31,17 +28,12 @@ public:
     QLineEdit* txtRicevuta;
     QLineEdit* txtTariffa;
     QLineEdit* txtNote;
-    QLabel* lblMemory;
-
-    void FormShow() override;
-    void FormClose() override;
 
 public slots:
-    void btnCercaClick();
-    void btnStampaClick();
-    void lstRecordsDblClick(int record);
+    void btnCercaClick() override;
+    void btnStampaClick() override;
+    void lstRecordsDblClick(int record) override;
 
 private:
     TfrmMovimenti* m_editor;
-    QStackedLayout* m_panels;
 };

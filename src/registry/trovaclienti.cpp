@@ -7,9 +7,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStackedLayout>
-#include <QVBoxLayout>
 
 QString RegistryArchivePath()
 {
@@ -70,69 +67,40 @@ TPickedFields PickedFields(const QString& mode, const TRecord& record)
 
 TListKind TfrmTrovaClienti::Kind()
 {
-    TListKind kind;
-    kind.name = QStringLiteral("TfrmTrovaClienti");
-    kind.forgetKeyOnShow = true;
-    kind.pointSize = 11;
-    kind.rowWidth = 1400;
-    kind.countLabel = true;
-    return kind;
+    return {.name = QStringLiteral("TfrmTrovaClienti"), .pointSize = 11, .rowWidth = 1400,
+            .countLabel = true};
 }
 
 TfrmTrovaClienti::TfrmTrovaClienti(QWidget* owner)
-    : TListDialog(owner, QStringLiteral(" Trova Pagatori e Beneficiari in archivio")),
+    : TSearchDialog(
+          owner, QStringLiteral(" Trova Pagatori e Beneficiari in archivio"),
+          {
+              {QStringLiteral("txtCognome"), QStringLiteral("Cognome:"), QStringLiteral("Cognome")},
+              {QStringLiteral("txtNome"), QStringLiteral("Nome:"), QStringLiteral("Nome")},
+              {QStringLiteral("txtCodice"), QStringLiteral("Codice Cliente:"),
+               QStringLiteral("Codice")},
+              {QStringLiteral("txtCategoria"), QStringLiteral("Categoria:"),
+               QStringLiteral("Categoria")},
+              {QStringLiteral("txtCodFisc"), QStringLiteral("Codice fiscale:"),
+               QStringLiteral("CodFisc")},
+              {QStringLiteral("txtIva"), QStringLiteral("Partita IVA:"), QStringLiteral("Iva")},
+              {QStringLiteral("txtZona"), QStringLiteral("Zona di appartenenza:"),
+               QStringLiteral("Zona")},
+              {QStringLiteral("txtProdotti"), QStringLiteral("Prodotti e servizi di interesse:"),
+               QStringLiteral("Prodotti")},
+              {QStringLiteral("txtAcquisto"), QStringLiteral("Acquisto rateale effettuato:"),
+               QStringLiteral("Acquisto")},
+              {QStringLiteral("txtNote"), QStringLiteral("Note:"), QStringLiteral("Note")},
+          },
+          2, Kind()),
       m_owner(owner)
 {
     setObjectName(QStringLiteral("TfrmTrovaClienti"));
-    panAvvio = new TCriteriaPanel(
-        {
-            {QStringLiteral("txtCognome"), QStringLiteral("Cognome:"), QStringLiteral("Cognome")},
-            {QStringLiteral("txtNome"), QStringLiteral("Nome:"), QStringLiteral("Nome")},
-            {QStringLiteral("txtCodice"), QStringLiteral("Codice Cliente:"),
-             QStringLiteral("Codice")},
-            {QStringLiteral("txtCategoria"), QStringLiteral("Categoria:"),
-             QStringLiteral("Categoria")},
-            {QStringLiteral("txtCodFisc"), QStringLiteral("Codice fiscale:"),
-             QStringLiteral("CodFisc")},
-            {QStringLiteral("txtIva"), QStringLiteral("Partita IVA:"), QStringLiteral("Iva")},
-            {QStringLiteral("txtZona"), QStringLiteral("Zona di appartenenza:"),
-             QStringLiteral("Zona")},
-            {QStringLiteral("txtProdotti"), QStringLiteral("Prodotti e servizi di interesse:"),
-             QStringLiteral("Prodotti")},
-            {QStringLiteral("txtAcquisto"), QStringLiteral("Acquisto rateale effettuato:"),
-             QStringLiteral("Acquisto")},
-            {QStringLiteral("txtNote"), QStringLiteral("Note:"), QStringLiteral("Note")},
-        },
-        2, this);
-    QLineEdit** edits[] = {&txtCognome, &txtNome, &txtCodice,   &txtCategoria, &txtCodFisc,
-                           &txtIva,     &txtZona, &txtProdotti, &txtAcquisto,  &txtNote};
-    for (int i = 0; i < 10; ++i)
-        *edits[i] = panAvvio->edit(i);
-
-    panContainer = new TListPanel(Kind(), this);
-    panContainer->setObjectName(QStringLiteral("panContainer"));
-
-    lblMemory = new QLabel(this);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    panAvvio->bindEdits({&txtCognome, &txtNome, &txtCodice, &txtCategoria, &txtCodFisc, &txtIva,
+                         &txtZona, &txtProdotti, &txtAcquisto, &txtNote});
     lblConta = new QLabel(QStringLiteral("0"), this);
     lblConta->setObjectName(QStringLiteral("lblConta"));
     lblConta->hide();
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 14, 16, 14);
-    m_panels = new QStackedLayout;
-    m_panels->addWidget(panAvvio);
-    m_panels->addWidget(panContainer);
-    m_panels->setCurrentWidget(panAvvio);
-    outer->addLayout(m_panels);
-
-    connect(panAvvio->btnCerca, &QPushButton::clicked, this, &TfrmTrovaClienti::btnCercaClick);
-    connect(panAvvio->btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(panContainer->btnStampa, &QPushButton::clicked, this,
-            &TfrmTrovaClienti::btnStampaClick);
-    connect(panContainer->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(panContainer, &TListPanel::chosen, this, &TfrmTrovaClienti::lstRecordsDblClick);
     setFixedSize(1040, 600);
 }
 
@@ -144,32 +112,11 @@ void TfrmTrovaClienti::Open(QWidget* owner, const QString& mode)
     delete picker;
 }
 
-void TfrmTrovaClienti::FormShow()
-{
-    panContainer->reset();
-    txtCognome->setFocus();
-}
-
-void TfrmTrovaClienti::FormClose()
-{
-    panContainer->clear();
-    panAvvio->lblAttendere->hide();
-}
-
 void TfrmTrovaClienti::btnCercaClick()
 {
     const TCriteria criteria = panAvvio->criteria();
     lblConta->setText(QString::number(criteria.activeCount()));
-    const bool loaded = panContainer->load(RegistryArchivePath(),
-                                           CriteriaSource(kRegistryLayout, criteria, RegistryRow()));
-    panAvvio->lblAttendere->hide();
-    if (!loaded) {
-        ShowPlain(this, kArchiveFailure);
-        return;
-    }
-    m_panels->setCurrentWidget(panContainer);
-    panContainer->txtTrova->clear();
-    panContainer->txtTrova->setFocus();
+    showResult(RegistryArchivePath(), CriteriaSource(kRegistryLayout, criteria, RegistryRow()));
 }
 
 void TfrmTrovaClienti::btnStampaClick()

@@ -7,7 +7,6 @@
 #include <utility>
 
 class QLineEdit;
-class QStackedLayout;
 
 // The registry archive's full path.
 QString RegistryArchivePath();
@@ -25,7 +24,7 @@ TPickedFields PickedFields(const QString& mode, const TRecord& record);
 // the found cards one line each, and a double click that copies the chosen
 // card where the mode in lblMemory says: into the registry editor
 // ("clienti"), or the payer or beneficiary of a movement or causale card.
-class TfrmTrovaClienti : public TListDialog {
+class TfrmTrovaClienti : public TSearchDialog {
     Q_OBJECT
 public:
     explicit TfrmTrovaClienti(QWidget* owner);
@@ -35,8 +34,6 @@ public:
     // destroys it.
     static void Open(QWidget* owner, const QString& mode);
 
-    TCriteriaPanel* panAvvio;
-    TListPanel* panContainer;
     QLineEdit* txtCognome;
     QLineEdit* txtNome;
     QLineEdit* txtCodice;
@@ -47,16 +44,12 @@ public:
     QLineEdit* txtProdotti;
     QLineEdit* txtAcquisto;
     QLineEdit* txtNote;
-    QLabel* lblMemory;
     QLabel* lblConta;
 
-    void FormShow() override;
-    void FormClose() override;
-
 public slots:
-    void btnCercaClick();
-    void btnStampaClick();
-    void lstRecordsDblClick(int record);
+    void btnCercaClick() override;
+    void btnStampaClick() override;
+    void lstRecordsDblClick(int record) override;
 
 private:
     // The owner's control of that name, never one of this picker's own
@@ -64,5 +57,4 @@ private:
     QLineEdit* ownerEdit(const QString& name) const;
 
     QWidget* m_owner;
-    QStackedLayout* m_panels;
 };

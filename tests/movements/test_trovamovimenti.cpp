@@ -1,7 +1,7 @@
 #include "movementfixture.h"
 #include "movements/movimenti.h"
 #include "movements/trovamovimenti.h"
-#include "pdftext.h"
+#include "listchecks.h"
 #include "scriptedservices.h"
 
 #include <QLabel>
@@ -332,43 +332,20 @@ void TestTrovaMovimenti::archiveFailureKeepsTheCriteriaPanel()
 {
     m_editor->lblFile->setText(QStringLiteral("/proc/contavia/2024.eur"));
     withSearch([&](TfrmTrovaMovimenti& s) {
-        s.txtCausale->setText(QStringLiteral("Affitto"));
-        s.panAvvio->btnCerca->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().kind, TBoxKind::Plain);
-        QCOMPARE(m_services->lastBox().text, kArchiveFailure);
-        QVERIFY(s.panAvvio->isVisible());
-        QVERIFY(!s.panAvvio->lblAttendere->isVisible());
-        QCOMPARE(s.txtCausale->text(), QStringLiteral("Affitto"));
-        s.reject();
+        CheckSearchFailure(*m_services, s, s.txtCausale, QStringLiteral("Affitto"));
     });
 }
 
 void TestTrovaMovimenti::printsTheList()
 {
     writeSample();
-    m_services->printAnswer = true;
-    m_services->printFile = m_services->folder + QStringLiteral("lista%1.pdf");
-    withSearch([&](TfrmTrovaMovimenti& s) {
-        s.panAvvio->btnCerca->click();
-        s.panContainer->btnStampa->click();
-        QVERIFY(s.isVisible());
-        s.reject();
-    });
-    QCOMPARE(m_services->printedFiles.size(), 1);
-    const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.first());
-    QCOMPARE(pages.size(), 1);
-    QVERIFY(pages.first().size.width() > pages.first().size.height());
-    const QString text = pages.first().text;
-    QVERIFY(text.contains(QStringLiteral("Riepilogo movimenti in archivio")));
-    QVERIFY(text.contains(QStringLiteral("Stampa eseguita in data 14/12/2026")));
-    int from = 0;
-    for (const QString causale : {"Affitto box", "Affitto ufficio", "Luce", "saldo AFFITTO"}) {
-        const int at = int(text.indexOf(causale, from));
-        QVERIFY2(at >= 0, qPrintable(causale));
-        from = at + 1;
-    }
-    QVERIFY(text.indexOf(QStringLiteral("Stampa eseguita"), from) > 0);
+    PrintIntoPdf(*m_services);
+    withSearch(SearchAndPrint);
+    // The print's footer comes after the last line.
+    CheckPrintedList(*m_services, QStringLiteral("Riepilogo movimenti in archivio"),
+                     {QStringLiteral("Affitto box"), QStringLiteral("Affitto ufficio"),
+                      QStringLiteral("Luce"), QStringLiteral("saldo AFFITTO"),
+                      QStringLiteral("Stampa eseguita in data 14/12/2026")});
 }
 
 QTEST_MAIN(TestTrovaMovimenti)

@@ -1,5 +1,5 @@
 #include "core/recordfile.h"
-#include "pdftext.h"
+#include "listchecks.h"
 #include "registry/anagrafica.h"
 #include "registry/trovaclienti.h"
 #include "registryfixture.h"
@@ -275,42 +275,19 @@ void TestTrovaClienti::archiveFailureKeepsTheCriteriaPanel()
 {
     QVERIFY(QDir().mkpath(archive()));  // a folder stands where the archive should be
     withSearch([&](TfrmTrovaClienti& s) {
-        s.txtCognome->setText(QStringLiteral("Rossi"));
-        s.panAvvio->btnCerca->click();
-        QCOMPARE(m_services->boxes.size(), 1);
-        QCOMPARE(m_services->lastBox().kind, TBoxKind::Plain);
-        QCOMPARE(m_services->lastBox().text, kArchiveFailure);
-        QVERIFY(s.panAvvio->isVisible());
-        QVERIFY(!s.panAvvio->lblAttendere->isVisible());
-        QCOMPARE(s.txtCognome->text(), QStringLiteral("Rossi"));
-        s.reject();
+        CheckSearchFailure(*m_services, s, s.txtCognome, QStringLiteral("Rossi"));
     });
 }
 
 void TestTrovaClienti::printsTheList()
 {
     writeSample();
-    m_services->printAnswer = true;
-    m_services->printFile = m_services->folder + QStringLiteral("lista%1.pdf");
-    withSearch([&](TfrmTrovaClienti& s) {
-        s.panAvvio->btnCerca->click();
-        s.panContainer->btnStampa->click();
-        QVERIFY(s.isVisible());
-        s.reject();
-    });
-    QCOMPARE(m_services->printedFiles.size(), 1);
-    const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.first());
-    QCOMPARE(pages.size(), 1);
-    QVERIFY(pages.first().size.width() > pages.first().size.height());
-    const QString text = pages.first().text;
-    QVERIFY(text.contains(QStringLiteral("Riepilogo Pagatori e Beneficiari in archivio")));
-    int from = 0;
-    for (const QString name : {"De Rossi Luigi", "Rossi Mario", "Rossini Anna", "Verdi Giuseppe",
-                               "Stampa eseguita in data 14/12/2026"}) {
-        const int at = int(text.indexOf(name, from));
-        QVERIFY2(at >= 0, qPrintable(name));
-        from = at + 1;
-    }
+    PrintIntoPdf(*m_services);
+    withSearch(SearchAndPrint);
+    CheckPrintedList(*m_services, QStringLiteral("Riepilogo Pagatori e Beneficiari in archivio"),
+                     {QStringLiteral("De Rossi Luigi"), QStringLiteral("Rossi Mario"),
+                      QStringLiteral("Rossini Anna"), QStringLiteral("Verdi Giuseppe"),
+                      QStringLiteral("Stampa eseguita in data 14/12/2026")});
 }
 
 QTEST_MAIN(TestTrovaClienti)
