@@ -7,40 +7,25 @@
 
 QList<TExportColumn> CausaleExportColumns()
 {
-    struct TColumnDef {
-        const char* name;
-        const char* header;
-        int width;
-        const char* field;  // nullptr: the direction
-    };
-    static const TColumnDef defs[] = {
-        {"colTipo", "Tipo movimento", 150, nullptr},
-        {"colCausale", "Causale", 300, "Causale"},
-        {"colPromemoria", "Promemoria", 300, "Promemoria"},
-        {"colTotale", "Importo in euro", 150, "Totale"},
-        {"colPagatore", "Pagatore", 250, "Pagatore"},
-        {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
-        {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
-        {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
-        {"colCategoria", "Categoria", 250, "Categoria"},
-        {"colEmail", "E-mail", 250, "Email"},
-        {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
-        {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
-        {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
-        {"colNote", "Note", 300, "Note"},
-        {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
-    };
-    QList<TExportColumn> columns;
-    for (const TColumnDef& def : defs) {
-        TExportColumn column;
-        column.name = QString::fromLatin1(def.name);
-        column.header = QString::fromUtf8(def.header);
-        column.width = def.width;
-        column.cell = def.field ? FieldCell(kCausaleLayout, QString::fromLatin1(def.field))
-                                : DirectionCell(kCausaleLayout);
-        columns.append(column);
-    }
-    return columns;
+    return ExportColumns(kCausaleLayout,
+                         {
+                             {"colTipo", "Tipo movimento", 150, nullptr},
+                             {"colCausale", "Causale", 300, "Causale"},
+                             {"colPromemoria", "Promemoria", 300, "Promemoria"},
+                             {"colTotale", "Importo in euro", 150, "Totale"},
+                             {"colPagatore", "Pagatore", 250, "Pagatore"},
+                             {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
+                             {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
+                             {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
+                             {"colCategoria", "Categoria", 250, "Categoria"},
+                             {"colEmail", "E-mail", 250, "Email"},
+                             {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
+                             {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
+                             {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
+                             {"colNote", "Note", 300, "Note"},
+                             {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
+                         },
+                         DirectionCell(kCausaleLayout));
 }
 
 TfrmExpCausali::TfrmExpCausali(TfrmCausali* editor)
