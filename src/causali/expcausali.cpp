@@ -1,7 +1,6 @@
 #include "causali/expcausali.h"
 
 #include "causali/causali.h"
-#include "core/services.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 
@@ -30,35 +29,21 @@ QList<TExportColumn> CausaleExportColumns()
 
 TfrmExpCausali::TfrmExpCausali(TfrmCausali* editor)
     : TExportScreen(Description(), QStringLiteral(" Esporta archivio causali in Microsoft Excel"),
-                    kTopicExpCausali, editor)
+                    kTopicExpCausali, &TfrmGuida::ShowTopic, &CausaleArchivePath, editor)
 {
     setObjectName(QStringLiteral("TfrmExpCausali"));
 }
 
 TExportDescription TfrmExpCausali::Description()
 {
-    TExportDescription description;
-    description.fileName = QStringLiteral("Causali.xls");
-    description.sheetName = QStringLiteral("Riepilogo causali movimenti");
-    description.wording = TExportWording::Archive;
-    description.columns = CausaleExportColumns();
-    description.layout = &kCausaleLayout;
-    return description;
+    return {.fileName = QStringLiteral("Causali.xls"),
+            .sheetName = QStringLiteral("Riepilogo causali movimenti"),
+            .wording = TExportWording::Archive,
+            .columns = CausaleExportColumns(),
+            .layout = &kCausaleLayout};
 }
 
 void TfrmExpCausali::Open(TfrmCausali* editor)
 {
-    auto* screen = new TfrmExpCausali(editor);
-    ExecModal(*screen);
-    delete screen;
-}
-
-QString TfrmExpCausali::archivePath() const
-{
-    return CausaleArchivePath();
-}
-
-void TfrmExpCausali::showHelp(const QString& topic)
-{
-    TfrmGuida::ShowTopic(this, topic);
+    OpenExportScreen<TfrmExpCausali>(editor);
 }

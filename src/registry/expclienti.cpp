@@ -1,6 +1,5 @@
 #include "registry/expclienti.h"
 
-#include "core/services.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "registry/trovaclienti.h"
@@ -61,35 +60,21 @@ QList<TExportColumn> RegistryExportColumns()
 TfrmExpClienti::TfrmExpClienti(QWidget* parent)
     : TExportScreen(Description(),
                     QStringLiteral(" Esporta archivio Pagatori e Beneficiari in Microsoft Excel"),
-                    kTopicExpClienti, parent)
+                    kTopicExpClienti, &TfrmGuida::ShowTopic, &RegistryArchivePath, parent)
 {
     setObjectName(QStringLiteral("TfrmExpClienti"));
 }
 
 TExportDescription TfrmExpClienti::Description()
 {
-    TExportDescription description;
-    description.fileName = QStringLiteral("Anagrafica.xls");
-    description.sheetName = QStringLiteral("Archivio Anagrafico");
-    description.wording = TExportWording::Archive;
-    description.columns = RegistryExportColumns();
-    description.layout = &kRegistryLayout;
-    return description;
+    return {.fileName = QStringLiteral("Anagrafica.xls"),
+            .sheetName = QStringLiteral("Archivio Anagrafico"),
+            .wording = TExportWording::Archive,
+            .columns = RegistryExportColumns(),
+            .layout = &kRegistryLayout};
 }
 
 void TfrmExpClienti::Open(QWidget* parent)
 {
-    auto* screen = new TfrmExpClienti(parent);
-    ExecModal(*screen);
-    delete screen;
-}
-
-QString TfrmExpClienti::archivePath() const
-{
-    return RegistryArchivePath();
-}
-
-void TfrmExpClienti::showHelp(const QString& topic)
-{
-    TfrmGuida::ShowTopic(this, topic);
+    OpenExportScreen<TfrmExpClienti>(parent);
 }
