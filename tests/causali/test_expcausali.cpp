@@ -93,7 +93,7 @@ void TestExpCausali::exportsEveryRecordInFileOrder()
         damaged.set(QStringLiteral("Entrata"), QStringLiteral("S"));
         file.write(damaged.bytes());
     }
-    const QByteArray archiveBefore = ReadFileBytes(archive());
+    const QByteArray archiveBefore = FileBytes(archive());
 
     m_services->boxAnswers = {true, true};
     runExport([&](TfrmExpCausali& screen) {
@@ -136,8 +136,8 @@ void TestExpCausali::exportsEveryRecordInFileOrder()
         ExpectedExportHead("Riepilogo causali movimenti") + header +
         row("Entrata", "Quote pi\xF9 spese", "+120,50") + row("Uscita", "", "-15,00") +
         row("", "Luce", "-7,00") + kExpectedExportEnd;
-    QCOMPARE(ReadFileBytes(exportFile()), expected);
-    QCOMPARE(ReadFileBytes(archive()), archiveBefore);  // an export only reads
+    QCOMPARE(FileBytes(exportFile()), expected);
+    QCOMPARE(FileBytes(archive()), archiveBefore);  // an export only reads
 }
 
 void TestExpCausali::emptyArchiveGivesTheHeaderRowAlone()
@@ -148,7 +148,7 @@ void TestExpCausali::emptyArchiveGivesTheHeaderRowAlone()
         screen.cmdEsporta->click();
     });
     QVERIFY(QFileInfo(archive()).isFile());
-    const QByteArray text = ReadFileBytes(exportFile());
+    const QByteArray text = FileBytes(exportFile());
     QCOMPARE(text.count("<tr>"), 1);
     QVERIFY(text.endsWith("Tariffa applicata</td></tr></table></body></html>"));
     QVERIFY(m_services->opened.isEmpty());

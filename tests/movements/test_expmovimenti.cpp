@@ -98,7 +98,7 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
         damaged.set(QStringLiteral("Entrata"), QStringLiteral("?"));
         file.write(damaged.bytes());
     }
-    const QByteArray archiveBefore = ReadFileBytes(archive());
+    const QByteArray archiveBefore = FileBytes(archive());
 
     m_services->boxAnswers = {true, true};
     runExport([&](TfrmExpMovimenti& screen) {
@@ -126,7 +126,7 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
     });
 
     QCOMPARE(m_services->opened, QStringList{exportFile()});
-    const QByteArray text = ReadFileBytes(exportFile());
+    const QByteArray text = FileBytes(exportFile());
     QVERIFY(text.contains("<x:Name>Riepilogo annuale movimenti</x:Name>"));
     QVERIFY(!text.contains('\r') && !text.contains('\n'));
 
@@ -142,11 +142,11 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
 
     auto rest = [](const QByteArray& tipo, const QByteArray& causale, const QByteArray& totale,
                    const QByteArray& saldato) {
-        return ExpectedRow({tipo, "05/03/2024", causale, "Chiamare l'amministratore", "31/03/2024", "10",
-                    totale, "Niccol\xF2 Rossi", "Via Po 3, Torino", "RSSNCL80A01L219X",
-                    "01234567890", "Fornitori", "n.rossi@posta.it", "Bonifico",
-                    "Condominio Sole", "Corso Francia 1", "CRO 5521", "Rata 1 di 3", "Ordinaria",
-                    saldato});
+        return ExpectedRow({tipo, "05/03/2024", causale, "Chiamare l'amministratore",
+                            "31/03/2024", "10", totale, "Niccol\xF2 Rossi", "Via Po 3, Torino",
+                            "RSSNCL80A01L219X", "01234567890", "Fornitori", "n.rossi@posta.it",
+                            "Bonifico", "Condominio Sole", "Corso Francia 1", "CRO 5521",
+                            "Rata 1 di 3", "Ordinaria", saldato});
     };
     const QByteArray table =
         "<table x:str>" + headerRow +
@@ -154,7 +154,7 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
         rest("Uscita", "Spese condominiali pi\xF9 acqua", "-15,00", "S\xEC") +
         rest("", "Terzo", "+1,00", "No") + kExpectedExportEnd;
     QVERIFY(text.endsWith(table));
-    QCOMPARE(ReadFileBytes(archive()), archiveBefore);  // an export only reads
+    QCOMPARE(FileBytes(archive()), archiveBefore);  // an export only reads
 }
 
 void TestExpMovimenti::emptyYearGivesTheHeaderRowAlone()
@@ -165,7 +165,7 @@ void TestExpMovimenti::emptyYearGivesTheHeaderRowAlone()
         screen.cmdEsporta->click();
     });
     QVERIFY(QFileInfo(archive()).isFile());
-    const QByteArray text = ReadFileBytes(exportFile());
+    const QByteArray text = FileBytes(exportFile());
     QCOMPARE(text.count("<tr>"), 1);
     QVERIFY(text.endsWith("Saldato</td></tr></table></body></html>"));
     QVERIFY(m_services->opened.isEmpty());
@@ -179,7 +179,7 @@ void TestExpMovimenti::emptyYearGivesTheHeaderRowAlone()
     m_services->clear();
     m_services->boxAnswers = {true, false};
     runExport([&](TfrmExpMovimenti& screen) { screen.cmdEsporta->click(); });
-    QCOMPARE(ReadFileBytes(exportFile()).count("<tr>"), 2);
+    QCOMPARE(FileBytes(exportFile()).count("<tr>"), 2);
 }
 
 QTEST_MAIN(TestExpMovimenti)

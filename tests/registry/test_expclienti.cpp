@@ -170,7 +170,7 @@ void TestExpClienti::exportsEveryCardInFileOrder()
           "Carta d'identit\xE0", "AX123", "Comune", "02/02/2020", "02/02/2030", "C-7",
           "Fornitori", "Nord", "Paga a 30 giorni"},
          verdi, bianchi});
-    const QByteArray written = ReadFileBytes(exportFile());
+    const QByteArray written = FileBytes(exportFile());
     QCOMPARE(written, expected);
     QVERIFY(!written.contains("non esportato"));
 }
@@ -182,7 +182,7 @@ void TestExpClienti::emptyArchiveGivesTheHeaderRowAlone()
         QCOMPARE(screen.grdRecords->model()->rowCount(), 0);
         screen.cmdEsporta->click();
     });
-    QCOMPARE(ReadFileBytes(exportFile()), expectedFile({}));
+    QCOMPARE(FileBytes(exportFile()), expectedFile({}));
     QVERIFY(m_services->opened.isEmpty());
     QVERIFY(QFile::exists(archive()));
 }

@@ -1,13 +1,5 @@
 #include "exportfixture.h"
 
-#include <QFile>
-
-QByteArray ReadFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray ExpectedExportHead(const QByteArray& sheetName)
 {
     return "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "

@@ -3,6 +3,7 @@
 // What the tests of the export screens share: opening a screen through the
 // command of its editor, and the file text written out piece by piece.
 
+#include "filebytes.h"
 #include "scriptedservices.h"
 
 #include <QAbstractButton>
@@ -13,9 +14,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
-
-// The whole content of the file at path; empty when it cannot be read.
-QByteArray ReadFileBytes(const QString& path);
 
 // Clicks trigger, which must run the export screen TScreen modally; check
 // runs on the shown screen, which then closes with its exit command.
@@ -35,7 +33,8 @@ void RunExportScreen(TScriptedServices& services, QAbstractButton* trigger,
         return screen.result();
     };
     trigger->click();
-    QCOMPARE(services.dialogsShown.value(0), QString::fromLatin1(TScreen::staticMetaObject.className()));
+    QCOMPARE(services.dialogsShown.value(0),
+             QString::fromLatin1(TScreen::staticMetaObject.className()));
     QVERIFY(ran);
 }
 
