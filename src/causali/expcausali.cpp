@@ -1,79 +1,49 @@
 #include "causali/expcausali.h"
 
 #include "causali/causali.h"
-#include "core/services.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 
 QList<TExportColumn> CausaleExportColumns()
 {
-    struct TColumnDef {
-        const char* name;
-        const char* header;
-        int width;
-        const char* field;  // nullptr: the direction
-    };
-    static const TColumnDef defs[] = {
-        {"colTipo", "Tipo movimento", 150, nullptr},
-        {"colCausale", "Causale", 300, "Causale"},
-        {"colPromemoria", "Promemoria", 300, "Promemoria"},
-        {"colTotale", "Importo in euro", 150, "Totale"},
-        {"colPagatore", "Pagatore", 250, "Pagatore"},
-        {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
-        {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
-        {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
-        {"colCategoria", "Categoria", 250, "Categoria"},
-        {"colEmail", "E-mail", 250, "Email"},
-        {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
-        {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
-        {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
-        {"colNote", "Note", 300, "Note"},
-        {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
-    };
-    QList<TExportColumn> columns;
-    for (const TColumnDef& def : defs) {
-        TExportColumn column;
-        column.name = QString::fromLatin1(def.name);
-        column.header = QString::fromUtf8(def.header);
-        column.width = def.width;
-        column.cell = def.field ? FieldCell(kCausaleLayout, QString::fromLatin1(def.field))
-                                : DirectionCell(kCausaleLayout);
-        columns.append(column);
-    }
-    return columns;
+    return ExportColumns(kCausaleLayout,
+                         {
+                             {"colTipo", "Tipo movimento", 150, nullptr},
+                             {"colCausale", "Causale", 300, "Causale"},
+                             {"colPromemoria", "Promemoria", 300, "Promemoria"},
+                             {"colTotale", "Importo in euro", 150, "Totale"},
+                             {"colPagatore", "Pagatore", 250, "Pagatore"},
+                             {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
+                             {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
+                             {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
+                             {"colCategoria", "Categoria", 250, "Categoria"},
+                             {"colEmail", "E-mail", 250, "Email"},
+                             {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
+                             {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
+                             {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
+                             {"colNote", "Note", 300, "Note"},
+                             {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
+                         },
+                         DirectionCell(kCausaleLayout));
 }
 
 TfrmExpCausali::TfrmExpCausali(TfrmCausali* editor)
     : TExportScreen(Description(), QStringLiteral(" Esporta archivio causali in Microsoft Excel"),
-                    kTopicExpCausali, editor)
+                    kTopicExpCausali, &TfrmGuida::ShowTopic, &CausaleArchivePath, editor)
 {
     setObjectName(QStringLiteral("TfrmExpCausali"));
 }
 
 TExportDescription TfrmExpCausali::Description()
 {
-    TExportDescription description;
-    description.fileName = QStringLiteral("Causali.xls");
-    description.sheetName = QStringLiteral("Riepilogo causali movimenti");
-    description.wording = TExportWording::Archive;
-    description.columns = CausaleExportColumns();
-    description.layout = &kCausaleLayout;
-    return description;
+    return {.fileName = QStringLiteral("Causali.xls"),
+            .sheetName = QStringLiteral("Riepilogo causali movimenti"),
+            .wording = TExportWording::Archive,
+            .columns = CausaleExportColumns(),
+            .layout = &kCausaleLayout};
 }
 
 void TfrmExpCausali::Open(TfrmCausali* editor)
 {
-    auto* screen = new TfrmExpCausali(editor);
-    ExecModal(*screen);
-    delete screen;
-}
-
-QString TfrmExpCausali::archivePath() const
-{
-    return CausaleArchivePath();
-}
-
-void TfrmExpCausali::showHelp(const QString& topic)
-{
-    TfrmGuida::ShowTopic(this, topic);
+    OpenExportScreen<TfrmExpCausali>(editor);
 }

@@ -17,8 +17,4 @@ public:
     static TExportDescription Description();
     // Creates the screen over the editor, shows it modally and destroys it.
     static void Open(TfrmCausali* editor);
-
-protected:
-    QString archivePath() const override;
-    void showHelp(const QString& topic) override;
 };

@@ -157,47 +157,52 @@ TCellSource DirectionCell(const TRecordLayout& layout)
     };
 }
 
-QList<TExportColumn> MovementExportColumns()
+QList<TExportColumn> ExportColumns(const TRecordLayout& layout,
+                                   std::initializer_list<TExportColumnDef> defs,
+                                   const TCellSource& computed)
 {
-    struct TColumnDef {
-        const char* name;
-        const char* header;
-        int width;
-        const char* field;  // nullptr: the direction
-    };
-    static const TColumnDef defs[] = {
-        {"colTipo", "Tipo movimento", 150, nullptr},
-        {"colData", "Data operazione", 180, "Data"},
-        {"colCausale", "Causale", 300, "Causale"},
-        {"colPromemoria", "Promemoria", 300, "Promemoria"},
-        {"colDataSca", "Data scadenza", 180, "DataSca"},
-        {"colPreavviso", "Giorni preavviso", 150, "Preavviso"},
-        {"colTotale", "Importo in euro", 150, "Totale"},
-        {"colPagatore", "Pagatore", 250, "Pagatore"},
-        {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
-        {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
-        {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
-        {"colCategoria", "Categoria", 250, "Categoria"},
-        {"colEmail", "E-mail", 250, "Email"},
-        {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
-        {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
-        {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
-        {"colRicevuta", "CRO o Ricevuta n.", 250, "Ricevuta"},
-        {"colNote", "Note", 300, "Note"},
-        {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
-        {"colSaldato", "Saldato", 120, "Saldato"},
-    };
     QList<TExportColumn> columns;
-    for (const TColumnDef& def : defs) {
+    columns.reserve(qsizetype(defs.size()));
+    for (const TExportColumnDef& def : defs) {
         TExportColumn column;
         column.name = QString::fromLatin1(def.name);
         column.header = QString::fromUtf8(def.header);
         column.width = def.width;
-        column.cell = def.field ? FieldCell(kMovementLayout, QString::fromLatin1(def.field))
-                                : DirectionCell(kMovementLayout);
+        if (def.previewHeader)
+            column.previewHeader = QString::fromUtf8(def.previewHeader);
+        Q_ASSERT(def.field || computed);
+        column.cell = def.field ? FieldCell(layout, QString::fromLatin1(def.field)) : computed;
         columns.append(column);
     }
     return columns;
+}
+
+QList<TExportColumn> MovementExportColumns()
+{
+    return ExportColumns(kMovementLayout,
+                         {
+                             {"colTipo", "Tipo movimento", 150, nullptr},
+                             {"colData", "Data operazione", 180, "Data"},
+                             {"colCausale", "Causale", 300, "Causale"},
+                             {"colPromemoria", "Promemoria", 300, "Promemoria"},
+                             {"colDataSca", "Data scadenza", 180, "DataSca"},
+                             {"colPreavviso", "Giorni preavviso", 150, "Preavviso"},
+                             {"colTotale", "Importo in euro", 150, "Totale"},
+                             {"colPagatore", "Pagatore", 250, "Pagatore"},
+                             {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
+                             {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
+                             {"colPartitaIva", "Partita IVA", 180, "PartitaIva"},
+                             {"colCategoria", "Categoria", 250, "Categoria"},
+                             {"colEmail", "E-mail", 250, "Email"},
+                             {"colPagamento", "Modalit\u00e0 pagamento", 250, "Pagamento"},
+                             {"colBeneficiario", "Beneficiario", 250, "Beneficiario"},
+                             {"colRecapitoBen", "Recapito", 250, "RecapitoBen"},
+                             {"colRicevuta", "CRO o Ricevuta n.", 250, "Ricevuta"},
+                             {"colNote", "Note", 300, "Note"},
+                             {"colTariffa", "Tariffa applicata", 250, "Tariffa"},
+                             {"colSaldato", "Saldato", 120, "Saldato"},
+                         },
+                         DirectionCell(kMovementLayout));
 }
 
 TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,

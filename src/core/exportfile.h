@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QIODevice;
@@ -91,6 +92,21 @@ TCellSource FieldCell(const TRecordLayout& layout, const QString& field);
 TCellSource DirectionCell(const TRecordLayout& layout);
 // The field's bytes without decoding, unused bytes left out.
 QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index);
+
+// One line of an export's column table.
+struct TExportColumnDef {
+    const char* name;                     // preview column, "colTipo"
+    const char* header;                   // UTF-8
+    int width;
+    const char* field;                    // nullptr: the table's computed cell
+    const char* previewHeader = nullptr;  // UTF-8; nullptr: as in the file
+};
+
+// The columns of a table whose cells are fields of layout; a column without
+// a field takes computed.
+QList<TExportColumn> ExportColumns(const TRecordLayout& layout,
+                                   std::initializer_list<TExportColumnDef> defs,
+                                   const TCellSource& computed = {});
 
 // The movement column set, shared by the movement export and the unpaid
 // summaries.

@@ -136,7 +136,18 @@ bool TProgressGate::step(int value)
 
 TExportScreen::TExportScreen(TExportDescription description, const QString& caption,
                              QString helpTopic, QWidget* parent)
-    : QDialog(parent), m_description(std::move(description)), m_helpTopic(std::move(helpTopic))
+    : TExportScreen(std::move(description), caption, std::move(helpTopic), nullptr, {}, parent)
+{
+}
+
+TExportScreen::TExportScreen(TExportDescription description, const QString& caption,
+                             QString helpTopic, THelpViewer help, TArchiveSource archive,
+                             QWidget* parent)
+    : QDialog(parent),
+      m_description(std::move(description)),
+      m_helpTopic(std::move(helpTopic)),
+      m_help(help),
+      m_archive(std::move(archive))
 {
     setObjectName(QStringLiteral("TExportScreen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -220,6 +231,17 @@ TExportScreen::TExportScreen(TExportDescription description, const QString& capt
 QString TExportScreen::exportPath() const
 {
     return InstallPath(m_description.fileName);
+}
+
+QString TExportScreen::archivePath() const
+{
+    return m_archive ? m_archive() : QString();
+}
+
+void TExportScreen::showHelp(const QString& topic)
+{
+    if (m_help)
+        m_help(this, topic);
 }
 
 void TExportScreen::showEvent(QShowEvent* event)

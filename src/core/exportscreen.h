@@ -6,10 +6,12 @@
 // topic and the archive it reads.
 
 #include "core/exportfile.h"
+#include "core/services.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <functional>
 
 class QLabel;
 class QProgressDialog;
@@ -70,11 +72,21 @@ private:
     QProgressDialog* m_dialog = nullptr;
 };
 
+// Shows the help topic of that title over owner.
+using THelpViewer = void (*)(QWidget* owner, const QString& topic);
+// The path of the archive the rows come from, asked each time the preview is filled.
+using TArchiveSource = std::function<QString()>;
+
 class TExportScreen : public QDialog {
     Q_OBJECT
 public:
+    // A screen that gives its archive and help viewer by overriding
+    // archivePath() and showHelp().
     TExportScreen(TExportDescription description, const QString& caption, QString helpTopic,
                   QWidget* parent = nullptr);
+    // A screen made of its description alone.
+    TExportScreen(TExportDescription description, const QString& caption, QString helpTopic,
+                  THelpViewer help, TArchiveSource archive, QWidget* parent);
 
     QToolButton* cmdEsporta;
     QToolButton* cmdGuida;
@@ -98,21 +110,32 @@ public slots:
     void cmdGuidaClick();
 
 protected:
-    // The archive the rows come from.
-    virtual QString archivePath() const = 0;
-    // Shows the help topic of that title.
-    virtual void showHelp(const QString& topic) = 0;
+    // The archive the rows come from; by default the one the screen was given.
+    virtual QString archivePath() const;
+    // Shows the help topic of that title; by default through the screen's help viewer.
+    virtual void showHelp(const QString& topic);
 
     void showEvent(QShowEvent* event) override;
 
 private:
     TExportDescription m_description;
     QString m_helpTopic;
+    THelpViewer m_help = nullptr;
+    TArchiveSource m_archive;
     TExportModel* m_model;
     TStatusLine* m_status;
     bool m_loaded = false;
     int m_skipped = 0;
 };
+
+// Creates the export screen TScreen over owner, shows it modally and destroys it.
+template <typename TScreen, typename TOwner>
+void OpenExportScreen(TOwner* owner)
+{
+    auto* screen = new TScreen(owner);
+    ExecModal(*screen);
+    delete screen;
+}
 
 // The sentence that tells how many records were left out.
 QString SkippedRecordsText(int skipped);

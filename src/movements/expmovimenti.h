@@ -14,11 +14,4 @@ public:
     static TExportDescription Description();
     // Creates the screen over the editor, shows it modally and destroys it.
     static void Open(TfrmMovimenti* editor);
-
-protected:
-    QString archivePath() const override;
-    void showHelp(const QString& topic) override;
-
-private:
-    TfrmMovimenti* m_editor;
 };

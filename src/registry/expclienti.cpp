@@ -1,6 +1,5 @@
 #include "registry/expclienti.h"
 
-#include "core/services.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "registry/trovaclienti.h"
@@ -25,88 +24,57 @@ TCellSource nameCell()
 
 QList<TExportColumn> RegistryExportColumns()
 {
-    struct TColumnDef {
-        const char* name;
-        const char* header;
-        int width;
-        const char* previewHeader;  // nullptr: as in the file
-        const char* field;          // nullptr: surname and name
-    };
-    static const TColumnDef defs[] = {
-        {"colDipendente", "Cognome e nome", 250, nullptr, nullptr},
-        {"colCodFisc", "Codice fiscale", 200, nullptr, "CodFisc"},
-        {"colDataNasc", "Data di nascita", 200, nullptr, "DataNasc"},
-        {"colComuneNasc", "Comune di nascita", 250, "Comune / Stato estero di nascita",
-         "ComuneNasc"},
-        {"colIva", "Partita IVA", 200, nullptr, "Iva"},
-        {"colIndirizzo", "Indirizzo di residenza", 250, nullptr, "Indirizzo"},
-        {"colComuneRes", "Citt\u00e0 di residenza", 250, "Comune di residenza", "ComuneRes"},
-        {"colRecapito", "Recapito preferenziale", 250, nullptr, "Recapito"},
-        {"colTelCasa", "Tel. casa", 200, nullptr, "TelCasa"},
-        {"colTelCel", "Tel. cellulare", 200, nullptr, "TelCel"},
-        {"colEmail", "E-mail", 250, nullptr, "Email"},
-        {"colProfessione", "Professione", 250, nullptr, "Professione"},
-        {"colIban", "IBAN", 300, nullptr, "Iban"},
-        {"colIntestatario", "Intestatario C/C", 250, nullptr, "Intestatario"},
-        {"colPagamento", "Modalit\u00e0 di pagamento", 250, nullptr, "Pagamento"},
-        {"colProdotti", "Prodotti e servizi di interesse", 300, nullptr, "Prodotti"},
-        {"colTipoDoc", "Tipo documento", 250, nullptr, "TipoDoc"},
-        {"colNumDoc", "Numero documento", 250, nullptr, "NumDoc"},
-        {"colEnteRil", "Ente di rilascio", 250, nullptr, "EnteRil"},
-        {"colDataRil", "Data di rilascio", 200, "Data rilascio", "DataRil"},
-        {"colDataSca", "Data di scadenza", 200, "Data scadenza", "DataSca"},
-        {"colCodice", "Codice Cliente", 250, nullptr, "Codice"},
-        {"colCategoria", "Categoria", 250, nullptr, "Categoria"},
-        {"colZona", "Zona di appartenenza", 250, nullptr, "Zona"},
-        {"colNote", "Note", 300, nullptr, "Note"},
-    };
-    QList<TExportColumn> columns;
-    for (const TColumnDef& def : defs) {
-        TExportColumn column;
-        column.name = QString::fromLatin1(def.name);
-        column.header = QString::fromUtf8(def.header);
-        column.width = def.width;
-        if (def.previewHeader)
-            column.previewHeader = QString::fromUtf8(def.previewHeader);
-        column.cell = def.field ? FieldCell(kRegistryLayout, QString::fromLatin1(def.field))
-                                : nameCell();
-        columns.append(column);
-    }
-    return columns;
+    return ExportColumns(
+        kRegistryLayout,
+        {
+            {"colDipendente", "Cognome e nome", 250, nullptr},
+            {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
+            {"colDataNasc", "Data di nascita", 200, "DataNasc"},
+            {"colComuneNasc", "Comune di nascita", 250, "ComuneNasc",
+             "Comune / Stato estero di nascita"},
+            {"colIva", "Partita IVA", 200, "Iva"},
+            {"colIndirizzo", "Indirizzo di residenza", 250, "Indirizzo"},
+            {"colComuneRes", "Citt\u00e0 di residenza", 250, "ComuneRes", "Comune di residenza"},
+            {"colRecapito", "Recapito preferenziale", 250, "Recapito"},
+            {"colTelCasa", "Tel. casa", 200, "TelCasa"},
+            {"colTelCel", "Tel. cellulare", 200, "TelCel"},
+            {"colEmail", "E-mail", 250, "Email"},
+            {"colProfessione", "Professione", 250, "Professione"},
+            {"colIban", "IBAN", 300, "Iban"},
+            {"colIntestatario", "Intestatario C/C", 250, "Intestatario"},
+            {"colPagamento", "Modalit\u00e0 di pagamento", 250, "Pagamento"},
+            {"colProdotti", "Prodotti e servizi di interesse", 300, "Prodotti"},
+            {"colTipoDoc", "Tipo documento", 250, "TipoDoc"},
+            {"colNumDoc", "Numero documento", 250, "NumDoc"},
+            {"colEnteRil", "Ente di rilascio", 250, "EnteRil"},
+            {"colDataRil", "Data di rilascio", 200, "DataRil", "Data rilascio"},
+            {"colDataSca", "Data di scadenza", 200, "DataSca", "Data scadenza"},
+            {"colCodice", "Codice Cliente", 250, "Codice"},
+            {"colCategoria", "Categoria", 250, "Categoria"},
+            {"colZona", "Zona di appartenenza", 250, "Zona"},
+            {"colNote", "Note", 300, "Note"},
+        },
+        nameCell());
 }
 
 TfrmExpClienti::TfrmExpClienti(QWidget* parent)
     : TExportScreen(Description(),
                     QStringLiteral(" Esporta archivio Pagatori e Beneficiari in Microsoft Excel"),
-                    kTopicExpClienti, parent)
+                    kTopicExpClienti, &TfrmGuida::ShowTopic, &RegistryArchivePath, parent)
 {
     setObjectName(QStringLiteral("TfrmExpClienti"));
 }
 
 TExportDescription TfrmExpClienti::Description()
 {
-    TExportDescription description;
-    description.fileName = QStringLiteral("Anagrafica.xls");
-    description.sheetName = QStringLiteral("Archivio Anagrafico");
-    description.wording = TExportWording::Archive;
-    description.columns = RegistryExportColumns();
-    description.layout = &kRegistryLayout;
-    return description;
+    return {.fileName = QStringLiteral("Anagrafica.xls"),
+            .sheetName = QStringLiteral("Archivio Anagrafico"),
+            .wording = TExportWording::Archive,
+            .columns = RegistryExportColumns(),
+            .layout = &kRegistryLayout};
 }
 
 void TfrmExpClienti::Open(QWidget* parent)
 {
-    auto* screen = new TfrmExpClienti(parent);
-    ExecModal(*screen);
-    delete screen;
-}
-
-QString TfrmExpClienti::archivePath() const
-{
-    return RegistryArchivePath();
-}
-
-void TfrmExpClienti::showHelp(const QString& topic)
-{
-    TfrmGuida::ShowTopic(this, topic);
+    OpenExportScreen<TfrmExpClienti>(parent);
 }

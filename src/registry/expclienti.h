@@ -12,10 +12,6 @@ public:
     static TExportDescription Description();
     // Creates the screen over parent, shows it modally and destroys it.
     static void Open(QWidget* parent);
-
-protected:
-    QString archivePath() const override;
-    void showHelp(const QString& topic) override;
 };
 
 // The registry column set.

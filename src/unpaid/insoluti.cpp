@@ -89,16 +89,14 @@ TRowChoice UnpaidChoice(const char* record, TUnpaidKind kind, const QDate& today
 TExportDescription TInsolutiScreen::Description(TUnpaidKind kind, const QDate& today)
 {
     const TSummaryDef& def = summaryDef(kind);
-    TExportDescription description;
-    description.fileName = QString::fromLatin1(def.fileName);
-    description.sheetName = QString::fromLatin1(def.sheetName);
-    description.wording = TExportWording::Summary;
-    description.columns = MovementExportColumns();
-    description.layout = &kMovementLayout;
-    description.filter = [kind, today](const char* record) {
-        return UnpaidChoice(record, kind, today);
-    };
-    return description;
+    return {.fileName = QString::fromLatin1(def.fileName),
+            .sheetName = QString::fromLatin1(def.sheetName),
+            .wording = TExportWording::Summary,
+            .columns = MovementExportColumns(),
+            .layout = &kMovementLayout,
+            .filter = [kind, today](const char* record) {
+                return UnpaidChoice(record, kind, today);
+            }};
 }
 
 QString TInsolutiScreen::Caption(TUnpaidKind kind)
@@ -107,19 +105,10 @@ QString TInsolutiScreen::Caption(TUnpaidKind kind)
 }
 
 TInsolutiScreen::TInsolutiScreen(TUnpaidKind kind, TfrmMenuInsoluti* menu)
-    : TExportScreen(Description(kind, Today()), Caption(kind), kTopicRiepilogoInsoluti, menu),
-      m_menu(menu)
+    : TExportScreen(Description(kind, Today()), Caption(kind), kTopicRiepilogoInsoluti,
+                    &TfrmGuida::ShowTopic, [menu] { return TrimText(menu->lblFile->text()); },
+                    menu)
 {
-}
-
-QString TInsolutiScreen::archivePath() const
-{
-    return TrimText(m_menu->lblFile->text());
-}
-
-void TInsolutiScreen::showHelp(const QString& topic)
-{
-    TfrmGuida::ShowTopic(this, topic);
 }
 
 TfrmInsolutiEnt::TfrmInsolutiEnt(TfrmMenuInsoluti* menu) : TInsolutiScreen(TUnpaidKind::Income, menu)

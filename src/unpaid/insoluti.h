@@ -27,11 +27,6 @@ public:
 
 protected:
     TInsolutiScreen(TUnpaidKind kind, TfrmMenuInsoluti* menu);
-    QString archivePath() const override;
-    void showHelp(const QString& topic) override;
-
-private:
-    TfrmMenuInsoluti* m_menu;
 };
 
 class TfrmInsolutiEnt : public TInsolutiScreen {

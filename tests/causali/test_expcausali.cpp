@@ -1,6 +1,7 @@
 #include "causali/causali.h"
 #include "causali/expcausali.h"
 #include "core/layouts.h"
+#include "exportfixture.h"
 #include "scriptedservices.h"
 
 #include <QLabel>
@@ -33,23 +34,11 @@ TRecord causale(bool income, const QString& description, const QString& amount)
     return r;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray row(const QByteArray& tipo, const QByteArray& description, const QByteArray& totale)
 {
-    QByteArray text = "<tr>";
-    for (const QByteArray& c : {tipo, description, QByteArray("Ogni mese"), totale,
-                                QByteArray("Niccol\xF2 Rossi"), QByteArray("Via Po 3"),
-                                QByteArray("RSSNCL80A01L219X"), QByteArray("01234567890"),
-                                QByteArray("Soci"), QByteArray("n@posta.it"), QByteArray("Bonifico"),
-                                QByteArray("Circolo"), QByteArray("Corso Francia 1"),
-                                QByteArray("Nota"), QByteArray("Ridotta")})
-        text += "<td style=\"text-align: left;\">" + c + "</td>";
-    return text + "</tr>";
+    return ExpectedRow({tipo, description, "Ogni mese", totale, "Niccol\xF2 Rossi", "Via Po 3",
+                        "RSSNCL80A01L219X", "01234567890", "Soci", "n@posta.it", "Bonifico",
+                        "Circolo", "Corso Francia 1", "Nota", "Ridotta"});
 }
 
 } // namespace
@@ -89,19 +78,8 @@ void TestExpCausali::cleanup()
 
 void TestExpCausali::runExport(const std::function<void(TfrmExpCausali&)>& check)
 {
-    bool ran = false;
-    m_services->dialogHandlers << [&](QDialog& dialog) {
-        auto& screen = dynamic_cast<TfrmExpCausali&>(dialog);
-        screen.show();
-        QCoreApplication::processEvents();
-        check(screen);
-        ran = true;
-        screen.cmdEsci->click();
-        return screen.result();
-    };
-    m_editor->findChild<QToolButton*>(QStringLiteral("cmdEsporta"))->click();
-    QCOMPARE(m_services->dialogsShown.value(0), QStringLiteral("TfrmExpCausali"));
-    QVERIFY(ran);
+    RunExportScreen<TfrmExpCausali>(
+        *m_services, m_editor->findChild<QToolButton*>(QStringLiteral("cmdEsporta")), check);
 }
 
 void TestExpCausali::exportsEveryRecordInFileOrder()
@@ -115,7 +93,7 @@ void TestExpCausali::exportsEveryRecordInFileOrder()
         damaged.set(QStringLiteral("Entrata"), QStringLiteral("S"));
         file.write(damaged.bytes());
     }
-    const QByteArray archiveBefore = readAll(archive());
+    const QByteArray archiveBefore = FileBytes(archive());
 
     m_services->boxAnswers = {true, true};
     runExport([&](TfrmExpCausali& screen) {
@@ -147,33 +125,19 @@ void TestExpCausali::exportsEveryRecordInFileOrder()
                             "Si vuole aprire il file di Excel?"));
     QCOMPARE(m_services->opened, QStringList{exportFile()});
 
-    QByteArray header = "<tr>";
-    const QList<QPair<QByteArray, int>> headers = {
+    const QByteArray header = ExpectedHeaderRow({
         {"Tipo movimento", 150}, {"Causale", 300},        {"Promemoria", 300},
         {"Importo in euro", 150}, {"Pagatore", 250},      {"Recapito", 250},
         {"Codice fiscale", 200}, {"Partita IVA", 180},    {"Categoria", 250},
         {"E-mail", 250},         {"Modalit\xE0 pagamento", 250}, {"Beneficiario", 250},
         {"Recapito", 250},       {"Note", 300},           {"Tariffa applicata", 250},
-    };
-    for (const auto& [text, width] : headers)
-        header += "<td style=\"text-align: left; font-weight: bold;\" width=" +
-                  QByteArray::number(width) + ">" + text + "</td>";
-    header += "</tr>";
+    });
     const QByteArray expected =
-        "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-        "xmlns=\"http://www.w3.org/TR/REC-html40\"><head><meta http-equiv=\"Content-Type\" "
-        "content=\"text/html; charset=windows-1252\"><!--[if gte mso 9]><xml><x:ExcelWorkbook>"
-        "<x:ExcelWorksheets><x:ExcelWorksheet><x:Name>Riepilogo causali movimenti</x:Name>"
-        "<x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
-        "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False"
-        "</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects><x:ProtectScenarios>False"
-        "</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets>"
-        "</x:ExcelWorkbook></xml><![endif]--></head><body><table x:str>" +
-        header + row("Entrata", "Quote pi\xF9 spese", "+120,50") + row("Uscita", "", "-15,00") +
-        row("", "Luce", "-7,00") + "</table></body></html>";
-    QCOMPARE(readAll(exportFile()), expected);
-    QCOMPARE(readAll(archive()), archiveBefore);  // an export only reads
+        ExpectedExportHead("Riepilogo causali movimenti") + header +
+        row("Entrata", "Quote pi\xF9 spese", "+120,50") + row("Uscita", "", "-15,00") +
+        row("", "Luce", "-7,00") + kExpectedExportEnd;
+    QCOMPARE(FileBytes(exportFile()), expected);
+    QCOMPARE(FileBytes(archive()), archiveBefore);  // an export only reads
 }
 
 void TestExpCausali::emptyArchiveGivesTheHeaderRowAlone()
@@ -184,7 +148,7 @@ void TestExpCausali::emptyArchiveGivesTheHeaderRowAlone()
         screen.cmdEsporta->click();
     });
     QVERIFY(QFileInfo(archive()).isFile());
-    const QByteArray text = readAll(exportFile());
+    const QByteArray text = FileBytes(exportFile());
     QCOMPARE(text.count("<tr>"), 1);
     QVERIFY(text.endsWith("Tariffa applicata</td></tr></table></body></html>"));
     QVERIFY(m_services->opened.isEmpty());

@@ -1,4 +1,5 @@
 #include "core/layouts.h"
+#include "exportfixture.h"
 #include "movements/expmovimenti.h"
 #include "movements/movimenti.h"
 #include "scriptedservices.h"
@@ -37,20 +38,6 @@ TRecord movement(bool income, const QString& causale, const QString& amount)
     r.set(QStringLiteral("Saldato"), income ? kFlagNo : kFlagYes);
     r.set(QStringLiteral("File01"), QStringLiteral("/home/utente/ricevuta.pdf"));
     return r;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray row(const QList<QByteArray>& cells)
-{
-    QByteArray text = "<tr>";
-    for (const QByteArray& c : cells)
-        text += "<td style=\"text-align: left;\">" + c + "</td>";
-    return text + "</tr>";
 }
 
 } // namespace
@@ -93,19 +80,8 @@ void TestExpMovimenti::cleanup()
 
 void TestExpMovimenti::runExport(const std::function<void(TfrmExpMovimenti&)>& check)
 {
-    bool ran = false;
-    m_services->dialogHandlers << [&](QDialog& dialog) {
-        auto& screen = dynamic_cast<TfrmExpMovimenti&>(dialog);
-        screen.show();
-        QCoreApplication::processEvents();
-        check(screen);
-        ran = true;
-        screen.cmdEsci->click();
-        return screen.result();
-    };
-    m_editor->findChild<QToolButton*>(QStringLiteral("cmdEsporta"))->click();
-    QCOMPARE(m_services->dialogsShown.value(0), QStringLiteral("TfrmExpMovimenti"));
-    QVERIFY(ran);
+    RunExportScreen<TfrmExpMovimenti>(
+        *m_services, m_editor->findChild<QToolButton*>(QStringLiteral("cmdEsporta")), check);
 }
 
 void TestExpMovimenti::exportsTheYearInFileOrder()
@@ -122,7 +98,7 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
         damaged.set(QStringLiteral("Entrata"), QStringLiteral("?"));
         file.write(damaged.bytes());
     }
-    const QByteArray archiveBefore = readAll(archive());
+    const QByteArray archiveBefore = FileBytes(archive());
 
     m_services->boxAnswers = {true, true};
     runExport([&](TfrmExpMovimenti& screen) {
@@ -150,12 +126,11 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
     });
 
     QCOMPARE(m_services->opened, QStringList{exportFile()});
-    const QByteArray text = readAll(exportFile());
+    const QByteArray text = FileBytes(exportFile());
     QVERIFY(text.contains("<x:Name>Riepilogo annuale movimenti</x:Name>"));
     QVERIFY(!text.contains('\r') && !text.contains('\n'));
 
-    QByteArray headerRow = "<tr>";
-    const QList<QPair<QByteArray, int>> headers = {
+    const QByteArray headerRow = ExpectedHeaderRow({
         {"Tipo movimento", 150},   {"Data operazione", 180},     {"Causale", 300},
         {"Promemoria", 300},       {"Data scadenza", 180},       {"Giorni preavviso", 150},
         {"Importo in euro", 150},  {"Pagatore", 250},            {"Recapito", 250},
@@ -163,27 +138,23 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
         {"E-mail", 250},           {"Modalit\xE0 pagamento", 250}, {"Beneficiario", 250},
         {"Recapito", 250},         {"CRO o Ricevuta n.", 250},   {"Note", 300},
         {"Tariffa applicata", 250}, {"Saldato", 120},
-    };
-    for (const auto& [header, width] : headers)
-        headerRow += "<td style=\"text-align: left; font-weight: bold;\" width=" +
-                     QByteArray::number(width) + ">" + header + "</td>";
-    headerRow += "</tr>";
+    });
 
     auto rest = [](const QByteArray& tipo, const QByteArray& causale, const QByteArray& totale,
                    const QByteArray& saldato) {
-        return row({tipo, "05/03/2024", causale, "Chiamare l'amministratore", "31/03/2024", "10",
-                    totale, "Niccol\xF2 Rossi", "Via Po 3, Torino", "RSSNCL80A01L219X",
-                    "01234567890", "Fornitori", "n.rossi@posta.it", "Bonifico",
-                    "Condominio Sole", "Corso Francia 1", "CRO 5521", "Rata 1 di 3", "Ordinaria",
-                    saldato});
+        return ExpectedRow({tipo, "05/03/2024", causale, "Chiamare l'amministratore",
+                            "31/03/2024", "10", totale, "Niccol\xF2 Rossi", "Via Po 3, Torino",
+                            "RSSNCL80A01L219X", "01234567890", "Fornitori", "n.rossi@posta.it",
+                            "Bonifico", "Condominio Sole", "Corso Francia 1", "CRO 5521",
+                            "Rata 1 di 3", "Ordinaria", saldato});
     };
     const QByteArray table =
         "<table x:str>" + headerRow +
         rest("Entrata", "Quote &amp; rimborsi &lt;marzo&gt;", "+120,50", "No") +
         rest("Uscita", "Spese condominiali pi\xF9 acqua", "-15,00", "S\xEC") +
-        rest("", "Terzo", "+1,00", "No") + "</table></body></html>";
+        rest("", "Terzo", "+1,00", "No") + kExpectedExportEnd;
     QVERIFY(text.endsWith(table));
-    QCOMPARE(readAll(archive()), archiveBefore);  // an export only reads
+    QCOMPARE(FileBytes(archive()), archiveBefore);  // an export only reads
 }
 
 void TestExpMovimenti::emptyYearGivesTheHeaderRowAlone()
@@ -194,7 +165,7 @@ void TestExpMovimenti::emptyYearGivesTheHeaderRowAlone()
         screen.cmdEsporta->click();
     });
     QVERIFY(QFileInfo(archive()).isFile());
-    const QByteArray text = readAll(exportFile());
+    const QByteArray text = FileBytes(exportFile());
     QCOMPARE(text.count("<tr>"), 1);
     QVERIFY(text.endsWith("Saldato</td></tr></table></body></html>"));
     QVERIFY(m_services->opened.isEmpty());
@@ -208,7 +179,7 @@ void TestExpMovimenti::emptyYearGivesTheHeaderRowAlone()
     m_services->clear();
     m_services->boxAnswers = {true, false};
     runExport([&](TfrmExpMovimenti& screen) { screen.cmdEsporta->click(); });
-    QCOMPARE(readAll(exportFile()).count("<tr>"), 2);
+    QCOMPARE(FileBytes(exportFile()).count("<tr>"), 2);
 }
 
 QTEST_MAIN(TestExpMovimenti)

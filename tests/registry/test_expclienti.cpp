@@ -1,3 +1,4 @@
+#include "exportfixture.h"
 #include "registry/anagrafica.h"
 #include "registry/expclienti.h"
 #include "registryfixture.h"
@@ -38,27 +39,10 @@ private:
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The file text, written out here piece by piece.
 QByteArray expectedFile(const QList<QList<QByteArray>>& rows)
 {
-    QByteArray text =
-        "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-        "xmlns=\"http://www.w3.org/TR/REC-html40\"><head>"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
-        "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
-        "<x:Name>Archivio Anagrafico</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane>"
-        "<x:Number>1</x:Number><x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes>"
-        "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
-        "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
-        "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str><tr>";
-    const QList<std::pair<QByteArray, int>> headers = {
+    QByteArray text = ExpectedExportHead("Archivio Anagrafico") + ExpectedHeaderRow({
         {"Cognome e nome", 250},         {"Codice fiscale", 200},
         {"Data di nascita", 200},        {"Comune di nascita", 250},
         {"Partita IVA", 200},            {"Indirizzo di residenza", 250},
@@ -72,19 +56,10 @@ QByteArray expectedFile(const QList<QList<QByteArray>>& rows)
         {"Data di scadenza", 200},       {"Codice Cliente", 250},
         {"Categoria", 250},              {"Zona di appartenenza", 250},
         {"Note", 300},
-    };
-    for (const auto& [header, width] : headers) {
-        text += "<td style=\"text-align: left; font-weight: bold;\" width=" +
-                QByteArray::number(width) + ">" + header + "</td>";
-    }
-    text += "</tr>";
-    for (const QList<QByteArray>& row : rows) {
-        text += "<tr>";
-        for (const QByteArray& cell : row)
-            text += "<td style=\"text-align: left;\">" + cell + "</td>";
-        text += "</tr>";
-    }
-    return text + "</table></body></html>";
+    });
+    for (const QList<QByteArray>& row : rows)
+        text += ExpectedRow(row);
+    return text + kExpectedExportEnd;
 }
 
 } // namespace
@@ -195,7 +170,7 @@ void TestExpClienti::exportsEveryCardInFileOrder()
           "Carta d'identit\xE0", "AX123", "Comune", "02/02/2020", "02/02/2030", "C-7",
           "Fornitori", "Nord", "Paga a 30 giorni"},
          verdi, bianchi});
-    const QByteArray written = readAll(exportFile());
+    const QByteArray written = FileBytes(exportFile());
     QCOMPARE(written, expected);
     QVERIFY(!written.contains("non esportato"));
 }
@@ -207,7 +182,7 @@ void TestExpClienti::emptyArchiveGivesTheHeaderRowAlone()
         QCOMPARE(screen.grdRecords->model()->rowCount(), 0);
         screen.cmdEsporta->click();
     });
-    QCOMPARE(readAll(exportFile()), expectedFile({}));
+    QCOMPARE(FileBytes(exportFile()), expectedFile({}));
     QVERIFY(m_services->opened.isEmpty());
     QVERIFY(QFile::exists(archive()));
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the tests of the export screens share: opening a screen through the
+// command of its editor, and the file text written out piece by piece.
+
+#include "filebytes.h"
+#include "scriptedservices.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+// Clicks trigger, which must run the export screen TScreen modally; check
+// runs on the shown screen, which then closes with its exit command.
+template <typename TScreen>
+void RunExportScreen(TScriptedServices& services, QAbstractButton* trigger,
+                     const std::function<void(TScreen&)>& check)
+{
+    QVERIFY(trigger);
+    bool ran = false;
+    services.dialogHandlers << [&](QDialog& dialog) {
+        auto& screen = dynamic_cast<TScreen&>(dialog);
+        screen.show();
+        QCoreApplication::processEvents();
+        check(screen);
+        ran = true;
+        screen.cmdEsci->click();
+        return screen.result();
+    };
+    trigger->click();
+    QCOMPARE(services.dialogsShown.value(0),
+             QString::fromLatin1(TScreen::staticMetaObject.className()));
+    QVERIFY(ran);
+}
+
+// The file text up to the header row, for a worksheet of that name.
+QByteArray ExpectedExportHead(const QByteArray& sheetName);
+// The header row: each column's Windows-1252 text and width.
+QByteArray ExpectedHeaderRow(const QList<QPair<QByteArray, int>>& headers);
+// A row of Windows-1252 cells as written.
+QByteArray ExpectedRow(const QList<QByteArray>& cells);
+// What closes the file text.
+inline constexpr char kExpectedExportEnd[] = "</table></body></html>";
