@@ -14,6 +14,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QAbstractButton;
 
@@ -73,8 +74,28 @@ protected:
                             const QString& hint, void (TCardEditor::*slot)());
     QToolButton* addCommand(QBoxLayout* bar, const QString& name, const QString& icon,
                             const QString& hint, const std::function<void()>& action);
+    // A command the card editors have in common, by name, with its usual
+    // picture and hint; without an action it runs this editor's own slot.
+    QToolButton* addCommand(QBoxLayout* bar, const QString& name,
+                            const std::function<void()>& action = {});
+    // The toolbar strip, panToolbar, at the top of root.
+    QHBoxLayout* addToolbar(QBoxLayout* root);
+    // A sunken line between two groups of toolbar commands.
+    void addToolbarSeparator(QBoxLayout* bar);
+    // First, previous, the record number, next and last.
+    void addNavigation(QBoxLayout* bar);
     // The record-number label, bold and centred, for the toolbar.
     QLabel* makePositionLabel();
+    // The card's area under the toolbar, panCard, laid out in columns.
+    QHBoxLayout* addCardBody(QBoxLayout* root, QWidget*& body);
+    // A small picture command beside an input.
+    QToolButton* makeFieldCommand(const QString& name, const QString& icon, const QString& hint,
+                                  const std::function<void()>& action);
+    // A hidden label that carries a field the user does not type.
+    QLabel* makeHiddenLabel(const QString& name);
+    // A failed check: shows message (as a plain box or a warning), puts the
+    // focus on field and returns false.
+    bool refuseCard(QWidget* field, const QString& message, bool plain = false);
     // An input for field name with its highlight frame and rules; returns the
     // wrapper to lay out. The edit is named "txt" + name.
     QWidget* addInput(QLineEdit* edit, const QString& name, int maxLength,
