@@ -31,9 +31,7 @@ TfrmCausali::TfrmCausali(QWidget* parent)
 
 void TfrmCausali::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = makeCardLayout();
 
     // Toolbar in five groups.
     QHBoxLayout* bar = addToolbar(root);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 const QString kDuplicateRefused = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
@@ -152,12 +153,38 @@ QToolButton* TCardEditor::makeFieldCommand(const QString& name, const QString& i
     return button;
 }
 
+QVBoxLayout* TCardEditor::makeCardLayout()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    return root;
+}
+
 QLabel* TCardEditor::makeHiddenLabel(const QString& name)
 {
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->hide();
     return label;
+}
+
+void TCardEditor::makeAttachmentLabels(QLabel*& file01, QLabel*& file02, QLabel*& file03,
+                                       QLabel*& desc01, QLabel*& desc02, QLabel*& desc03)
+{
+    file01 = makeHiddenLabel(QStringLiteral("lblFile01"));
+    file02 = makeHiddenLabel(QStringLiteral("lblFile02"));
+    file03 = makeHiddenLabel(QStringLiteral("lblFile03"));
+    desc01 = makeHiddenLabel(QStringLiteral("lblDesc01"));
+    desc02 = makeHiddenLabel(QStringLiteral("lblDesc02"));
+    desc03 = makeHiddenLabel(QStringLiteral("lblDesc03"));
+    m_attachmentLabels = {file01, file02, file03, desc01, desc02, desc03};
+}
+
+void TCardEditor::clearAttachmentLabels()
+{
+    for (QLabel* label : m_attachmentLabels)
+        label->clear();
 }
 
 bool TCardEditor::refuseCard(QWidget* field, const QString& message, bool plain)

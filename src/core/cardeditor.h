@@ -15,6 +15,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QAbstractButton;
 
@@ -91,8 +92,15 @@ protected:
     // A small picture command beside an input.
     QToolButton* makeFieldCommand(const QString& name, const QString& icon, const QString& hint,
                                   const std::function<void()>& action);
+    // The card's outer layout, without margins; the toolbar goes in first.
+    QVBoxLayout* makeCardLayout();
     // A hidden label that carries a field the user does not type.
     QLabel* makeHiddenLabel(const QString& name);
+    // The hidden carriers of the three attached files and their
+    // descriptions, lblFile01..03 and lblDesc01..03.
+    void makeAttachmentLabels(QLabel*& file01, QLabel*& file02, QLabel*& file03,
+                              QLabel*& desc01, QLabel*& desc02, QLabel*& desc03);
+    void clearAttachmentLabels();
     // A failed check: shows message (as a plain box or a warning), puts the
     // focus on field and returns false.
     bool refuseCard(QWidget* field, const QString& message, bool plain = false);
@@ -115,4 +123,5 @@ private:
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
+    QList<QLabel*> m_attachmentLabels;
 };

@@ -49,9 +49,7 @@ QString TfrmMovimenti::BaseTitle()
 
 void TfrmMovimenti::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = makeCardLayout();
 
     // Toolbar in six groups.
     QHBoxLayout* bar = addToolbar(root);
@@ -175,12 +173,7 @@ void TfrmMovimenti::buildUi()
 
     // Hidden carriers of the fields the user does not type.
     lblFile = makeHiddenLabel(QStringLiteral("lblFile"));
-    lblFile01 = makeHiddenLabel(QStringLiteral("lblFile01"));
-    lblFile02 = makeHiddenLabel(QStringLiteral("lblFile02"));
-    lblFile03 = makeHiddenLabel(QStringLiteral("lblFile03"));
-    lblDesc01 = makeHiddenLabel(QStringLiteral("lblDesc01"));
-    lblDesc02 = makeHiddenLabel(QStringLiteral("lblDesc02"));
-    lblDesc03 = makeHiddenLabel(QStringLiteral("lblDesc03"));
+    makeAttachmentLabels(lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03);
     addHiddenAmount();
 
     root->addWidget(status()->label());
@@ -209,8 +202,7 @@ void TfrmMovimenti::setDefaults()
     txtPreavviso->setText(QStringLiteral("0"));
     setPaymentDefaults();
     chkSaldato->setChecked(false);
-    for (QLabel* label : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
-        label->clear();
+    clearAttachmentLabels();
 }
 
 QWidget* TfrmMovimenti::firstField() const
@@ -252,8 +244,7 @@ void TfrmMovimenti::duplicateResets()
     chkSaldato->setChecked(false);
     txtData->setText(TodayText());
     txtDataSca->clear();
-    for (QLabel* label : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
-        label->clear();
+    clearAttachmentLabels();
 }
 
 void TfrmMovimenti::cmdGuidaClick()

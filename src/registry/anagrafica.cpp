@@ -71,9 +71,7 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
 
 void TfrmAnagrafica::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = makeCardLayout();
 
     // Toolbar: six white boxes.
     QHBoxLayout* bar = addToolbar(root);
@@ -369,12 +367,7 @@ void TfrmAnagrafica::buildUi()
     right->setRowStretch(r, 1);
 
     // Hidden carriers of the attachments.
-    lblFile01 = makeHiddenLabel(QStringLiteral("lblFile01"));
-    lblFile02 = makeHiddenLabel(QStringLiteral("lblFile02"));
-    lblFile03 = makeHiddenLabel(QStringLiteral("lblFile03"));
-    lblDesc01 = makeHiddenLabel(QStringLiteral("lblDesc01"));
-    lblDesc02 = makeHiddenLabel(QStringLiteral("lblDesc02"));
-    lblDesc03 = makeHiddenLabel(QStringLiteral("lblDesc03"));
+    makeAttachmentLabels(lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03);
 
     root->addWidget(status()->label());
 
@@ -445,8 +438,7 @@ void TfrmAnagrafica::setDefaults()
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     }
-    for (QLabel* label : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
-        label->clear();
+    clearAttachmentLabels();
 }
 
 QWidget* TfrmAnagrafica::firstField() const
