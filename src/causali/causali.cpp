@@ -35,10 +35,7 @@ void TfrmCausali::buildUi()
 
     // Toolbar in five groups.
     QHBoxLayout* bar = addToolbar(root);
-    addCommand(bar, QStringLiteral("cmdNuovo"));
-    addCommand(bar, QStringLiteral("cmdDuplica"));
-    addCommand(bar, QStringLiteral("cmdSalva"));
-    addCommand(bar, QStringLiteral("cmdTrova"), [this] { cmdTrovaClick(); });
+    addStorageCommands(bar, [this] { cmdTrovaClick(); });
     addToolbarSeparator(bar);
     addCommand(bar, QStringLiteral("cmdStampa"), [this] { cmdStampaClick(); });
     addToolbarSeparator(bar);

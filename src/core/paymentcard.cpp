@@ -90,6 +90,14 @@ TPaymentCardEditor::TPaymentCardEditor(const TRecordLayout& layout, const QStrin
 {
 }
 
+void TPaymentCardEditor::addStorageCommands(QBoxLayout* bar, const std::function<void()>& find)
+{
+    addCommand(bar, QStringLiteral("cmdNuovo"));
+    addCommand(bar, QStringLiteral("cmdDuplica"));
+    addCommand(bar, QStringLiteral("cmdSalva"));
+    addCommand(bar, QStringLiteral("cmdTrova"), find);
+}
+
 QHBoxLayout* TPaymentCardEditor::makeDirectionChoice()
 {
     optEntrata = new QRadioButton(QStringLiteral("Entrata"));

@@ -81,6 +81,8 @@ protected:
     // pickerMode names the screen to the registry picker ("causali").
     TPaymentCardEditor(const TRecordLayout& layout, const QString& pickerMode, QWidget* parent);
 
+    // The toolbar's first group: new, duplicate, save and find.
+    void addStorageCommands(QBoxLayout* bar, const std::function<void()>& find);
     // The Entrata / Uscita options, for the movement section's first row.
     QHBoxLayout* makeDirectionChoice();
     void addAmountSection(QVBoxLayout* column, QWidget* body);

@@ -53,10 +53,7 @@ void TfrmMovimenti::buildUi()
 
     // Toolbar in six groups.
     QHBoxLayout* bar = addToolbar(root);
-    addCommand(bar, QStringLiteral("cmdNuovo"));
-    addCommand(bar, QStringLiteral("cmdDuplica"));
-    addCommand(bar, QStringLiteral("cmdSalva"));
-    addCommand(bar, QStringLiteral("cmdTrova"), [this] { cmdTrovaClick(); });
+    addStorageCommands(bar, [this] { cmdTrovaClick(); });
     addToolbarSeparator(bar);
     addCommand(bar, QStringLiteral("cmdFile"), QStringLiteral(":/icons/allega.svg"),
                QStringLiteral("Allega file alla scheda corrente."),
