@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cardeditor.h"
+#include "core/paymentcard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,35 +14,16 @@ QString CausaleArchivePath();
 
 // The causale card editor: movement templates kept in Causali.pro, which
 // the movement editor copies into its cards.
-class TfrmCausali : public TCardEditor {
+class TfrmCausali : public TPaymentCardEditor {
     Q_OBJECT
 public:
     explicit TfrmCausali(QWidget* parent = nullptr);
 
     QLabel* titIstruzioni01;
     QLabel* titIstruzioni02;
-    QRadioButton* optEntrata;
-    QRadioButton* optUscita;
     QLineEdit* txtCausale;
     QLineEdit* txtPromemoria;
-    QLabel* lblImporto;
-    QLineEdit* txtImporto;
-    QLineEdit* txtTotale;  // hidden: the signed amount as last loaded or set
-    QLineEdit* txtPagatore;
-    QLineEdit* txtRecapitoPag;
-    QLineEdit* txtCodFisc;
-    QLineEdit* txtPartitaIva;
-    QLineEdit* txtCategoria;
-    QLineEdit* txtEmail;
-    QLineEdit* txtPagamento;
-    QLineEdit* txtBeneficiario;
-    QLineEdit* txtRecapitoBen;
-    QLineEdit* txtNote;
-    QLineEdit* txtTariffa;
-    QPushButton* btnCents;
 
-    // Sets the amount caption for income or expense.
-    void setDirectionCaption(bool income);
     // What the card on screen says, for printing it.
     TCausaleCardTexts cardTexts() const;
 
@@ -51,20 +32,14 @@ public slots:
     void cmdStampaClick();
     void cmdEsportaClick();
     void cmdGuidaClick();
-    void impPagatoreClick();
-    void impBeneficiarioClick();
-    void chkCodFiscClick();
-    void chkIvaClick();
-    void sndEmailClick();
+    void chkCodFiscClick() override;
+    void chkIvaClick() override;
 
 protected:
     QString archivePath() const override;
     void setDefaults() override;
     QWidget* firstField() const override;
     bool checkCard() override;
-    void prepareSave() override;
-    void cardLoaded(const TRecord& record) override;
-    void completeRecord(TRecord& record) override;
 
 private:
     void buildUi();

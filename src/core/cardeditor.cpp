@@ -7,9 +7,11 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 const QString kDuplicateRefused = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
@@ -41,6 +43,155 @@ QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name, const
     connect(button, &QToolButton::clicked, this, action);
     bar->addWidget(button);
     return button;
+}
+
+namespace {
+
+struct TCommonCommand {
+    const char* name;
+    const char* icon;
+    const char* hint;
+    void (TCardEditor::*slot)();
+};
+
+const TCommonCommand kCommonCommands[] = {
+    {"cmdNuovo", ":/icons/nuovo.svg",
+     "Predispone la schermata per l'inserimento di una nuova scheda.",
+     &TCardEditor::cmdNuovoClick},
+    {"cmdDuplica", ":/icons/duplica.svg",
+     "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
+     &TCardEditor::cmdDuplicaClick},
+    {"cmdSalva", ":/icons/salva.svg", "Salva la scheda corrente in archivio.",
+     &TCardEditor::cmdSalvaClick},
+    {"cmdTrova", ":/icons/trova.svg", "Trova una scheda in archivio.", nullptr},
+    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr},
+    {"cmdPrimo", ":/icons/primo.svg", "Visualizza la prima scheda in archivio.",
+     &TCardEditor::cmdPrimoClick},
+    {"cmdIndietro", ":/icons/indietro.svg", "Visualizza la scheda precedente in archivio.",
+     &TCardEditor::cmdIndietroClick},
+    {"cmdAvanti", ":/icons/avanti.svg", "Visualizza la scheda successiva in archivio.",
+     &TCardEditor::cmdAvantiClick},
+    {"cmdUltimo", ":/icons/ultimo.svg", "Visualizza l'ultima scheda in archivio.",
+     &TCardEditor::cmdUltimoClick},
+    {"cmdEsporta", ":/icons/esporta.svg",
+     "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
+    {"cmdGuida", ":/icons/guida.svg", "Visualizza la pagina della guida sensibile al contesto.",
+     nullptr},
+    {"cmdEsci", ":/icons/esci.svg", "Esci da questa schermata di lavoro.",
+     &TCardEditor::cmdEsciClick},
+};
+
+} // namespace
+
+QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name,
+                                     const std::function<void()>& action)
+{
+    for (const TCommonCommand& command : kCommonCommands) {
+        if (name != QLatin1String(command.name))
+            continue;
+        Q_ASSERT_X(action || command.slot, "TCardEditor", command.name);
+        return action ? addCommand(bar, name, QString::fromUtf8(command.icon),
+                                   QString::fromUtf8(command.hint), action)
+                      : addCommand(bar, name, QString::fromUtf8(command.icon),
+                                   QString::fromUtf8(command.hint), command.slot);
+    }
+    Q_ASSERT_X(false, "TCardEditor", qPrintable(name));
+    return nullptr;
+}
+
+QHBoxLayout* TCardEditor::addToolbar(QBoxLayout* root)
+{
+    auto* toolbar = new QFrame(this);
+    toolbar->setObjectName(QStringLiteral("panToolbar"));
+    toolbar->setStyleSheet(QStringLiteral(
+        "QFrame#panToolbar { background: #e4ebf5; border-bottom: 1px solid #b8c7dd; }"));
+    m_status->addBackground(toolbar);
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setContentsMargins(8, 4, 8, 4);
+    root->addWidget(toolbar);
+    return bar;
+}
+
+void TCardEditor::addToolbarSeparator(QBoxLayout* bar)
+{
+    auto* line = new QFrame(bar->parentWidget());
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    bar->addSpacing(6);
+    bar->addWidget(line);
+    bar->addSpacing(6);
+}
+
+void TCardEditor::addNavigation(QBoxLayout* bar)
+{
+    addCommand(bar, QStringLiteral("cmdPrimo"));
+    addCommand(bar, QStringLiteral("cmdIndietro"));
+    bar->addWidget(makePositionLabel());
+    addCommand(bar, QStringLiteral("cmdAvanti"));
+    addCommand(bar, QStringLiteral("cmdUltimo"));
+}
+
+QHBoxLayout* TCardEditor::addCardBody(QBoxLayout* root, QWidget*& body)
+{
+    body = new QWidget(this);
+    body->setObjectName(QStringLiteral("panCard"));
+    m_status->addBackground(body);
+    auto* columns = new QHBoxLayout(body);
+    columns->setContentsMargins(12, 10, 12, 10);
+    columns->setSpacing(12);
+    root->addWidget(body, 1);
+    return columns;
+}
+
+QToolButton* TCardEditor::makeFieldCommand(const QString& name, const QString& icon,
+                                           const QString& hint,
+                                           const std::function<void()>& action)
+{
+    QToolButton* button = MakePictureCommand(this, name, icon, 22);
+    m_status->addHint(button, hint);
+    connect(button, &QToolButton::clicked, this, action);
+    return button;
+}
+
+QVBoxLayout* TCardEditor::makeCardLayout()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    return root;
+}
+
+QLabel* TCardEditor::makeHiddenLabel(const QString& name)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+void TCardEditor::makeAttachmentLabels(QLabel*& file01, QLabel*& file02, QLabel*& file03,
+                                       QLabel*& desc01, QLabel*& desc02, QLabel*& desc03)
+{
+    file01 = makeHiddenLabel(QStringLiteral("lblFile01"));
+    file02 = makeHiddenLabel(QStringLiteral("lblFile02"));
+    file03 = makeHiddenLabel(QStringLiteral("lblFile03"));
+    desc01 = makeHiddenLabel(QStringLiteral("lblDesc01"));
+    desc02 = makeHiddenLabel(QStringLiteral("lblDesc02"));
+    desc03 = makeHiddenLabel(QStringLiteral("lblDesc03"));
+    m_attachmentLabels = {file01, file02, file03, desc01, desc02, desc03};
+}
+
+void TCardEditor::clearAttachmentLabels()
+{
+    for (QLabel* label : m_attachmentLabels)
+        label->clear();
+}
+
+bool TCardEditor::refuseCard(QWidget* field, const QString& message, bool plain)
+{
+    plain ? ShowPlain(this, message) : ShowWarning(this, message);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QLabel* TCardEditor::makePositionLabel()

@@ -14,6 +14,8 @@
 #include <functional>
 
 class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QAbstractButton;
 
@@ -73,8 +75,35 @@ protected:
                             const QString& hint, void (TCardEditor::*slot)());
     QToolButton* addCommand(QBoxLayout* bar, const QString& name, const QString& icon,
                             const QString& hint, const std::function<void()>& action);
+    // A command the card editors have in common, by name, with its usual
+    // picture and hint; without an action it runs this editor's own slot.
+    QToolButton* addCommand(QBoxLayout* bar, const QString& name,
+                            const std::function<void()>& action = {});
+    // The toolbar strip, panToolbar, at the top of root.
+    QHBoxLayout* addToolbar(QBoxLayout* root);
+    // A sunken line between two groups of toolbar commands.
+    void addToolbarSeparator(QBoxLayout* bar);
+    // First, previous, the record number, next and last.
+    void addNavigation(QBoxLayout* bar);
     // The record-number label, bold and centred, for the toolbar.
     QLabel* makePositionLabel();
+    // The card's area under the toolbar, panCard, laid out in columns.
+    QHBoxLayout* addCardBody(QBoxLayout* root, QWidget*& body);
+    // A small picture command beside an input.
+    QToolButton* makeFieldCommand(const QString& name, const QString& icon, const QString& hint,
+                                  const std::function<void()>& action);
+    // The card's outer layout, without margins; the toolbar goes in first.
+    QVBoxLayout* makeCardLayout();
+    // A hidden label that carries a field the user does not type.
+    QLabel* makeHiddenLabel(const QString& name);
+    // The hidden carriers of the three attached files and their
+    // descriptions, lblFile01..03 and lblDesc01..03.
+    void makeAttachmentLabels(QLabel*& file01, QLabel*& file02, QLabel*& file03,
+                              QLabel*& desc01, QLabel*& desc02, QLabel*& desc03);
+    void clearAttachmentLabels();
+    // A failed check: shows message (as a plain box or a warning), puts the
+    // focus on field and returns false.
+    bool refuseCard(QWidget* field, const QString& message, bool plain = false);
     // An input for field name with its highlight frame and rules; returns the
     // wrapper to lay out. The edit is named "txt" + name.
     QWidget* addInput(QLineEdit* edit, const QString& name, int maxLength,
@@ -94,4 +123,5 @@ private:
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
+    QList<QLabel*> m_attachmentLabels;
 };

@@ -1,5 +1,6 @@
 #include "core/paymentcard.h"
 
+#include "core/dialogs.h"
 #include "core/layouts.h"
 #include "core/services.h"
 #include "core/textutils.h"
@@ -7,8 +8,11 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 const QString kIncomeCaption = QStringLiteral("Importo in entrata: €");
@@ -77,4 +81,230 @@ void SendEmail(QWidget* owner, QLineEdit* txtEmail)
         return;
     }
     TMisc::Open(QStringLiteral("mailto:") + address);
+}
+
+TPaymentCardEditor::TPaymentCardEditor(const TRecordLayout& layout, const QString& pickerMode,
+                                       QWidget* parent)
+    : TCardEditor(layout, QStringLiteral("Pronto per archiviare una nuova scheda..."), parent),
+      m_pickerMode(pickerMode)
+{
+}
+
+void TPaymentCardEditor::addStorageCommands(QBoxLayout* bar, const std::function<void()>& find)
+{
+    addCommand(bar, QStringLiteral("cmdNuovo"));
+    addCommand(bar, QStringLiteral("cmdDuplica"));
+    addCommand(bar, QStringLiteral("cmdSalva"));
+    addCommand(bar, QStringLiteral("cmdTrova"), find);
+}
+
+QHBoxLayout* TPaymentCardEditor::makeDirectionChoice()
+{
+    optEntrata = new QRadioButton(QStringLiteral("Entrata"));
+    optEntrata->setObjectName(QStringLiteral("optEntrata"));
+    optUscita = new QRadioButton(QStringLiteral("Uscita"));
+    optUscita->setObjectName(QStringLiteral("optUscita"));
+    status()->addHint(optEntrata,
+                      QStringLiteral("Spunta questa casella per registrare un importo in entrata."));
+    status()->addHint(optUscita,
+                      QStringLiteral("Spunta questa casella per registrare un importo in uscita."));
+    connect(optEntrata, &QRadioButton::clicked, this, [this] { setDirectionCaption(true); });
+    connect(optUscita, &QRadioButton::clicked, this, [this] { setDirectionCaption(false); });
+    auto* direction = new QHBoxLayout;
+    direction->addWidget(optEntrata);
+    direction->addWidget(optUscita);
+    direction->addStretch();
+    return direction;
+}
+
+void TPaymentCardEditor::addAmountSection(QVBoxLayout* column, QWidget* body)
+{
+    QGridLayout* grid = nullptr;
+    column->addWidget(MakeCardSection(body, QStringLiteral("shpImporto"),
+                                      QStringLiteral("Importo"), status(), grid));
+    lblImporto = new QLabel;
+    lblImporto->setObjectName(QStringLiteral("lblImporto"));
+    QFont big = lblImporto->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    lblImporto->setFont(big);
+    txtImporto = new QLineEdit;
+    txtImporto->setFont(big);
+    txtImporto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtImporto->setMaximumWidth(260);
+    grid->addWidget(lblImporto, 0, 0);
+    grid->addWidget(addInput(txtImporto, QStringLiteral("Importo"), 15, TInputKind::Amount, 2), 0,
+                    1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+}
+
+namespace {
+
+const QString kImportRegistryHint =
+    QStringLiteral("Importa i dati dall'archivio anagrafico dei Pagatori e Beneficiari.");
+
+} // namespace
+
+void TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
+{
+    QGridLayout* grid = nullptr;
+    column->addWidget(MakeCardSection(body, QStringLiteral("shpPagatore"),
+                                      QStringLiteral("Pagatore"), status(), grid));
+    int row = 0;
+    txtPagatore = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Pagatore:")), row, 0);
+    grid->addWidget(addInput(txtPagatore, QStringLiteral("Pagatore"), 50), row, 1);
+    grid->addWidget(makeFieldCommand(QStringLiteral("impPagatore"),
+                                     QStringLiteral(":/icons/importa_anagrafica.svg"),
+                                     kImportRegistryHint, [this] { impPagatoreClick(); }),
+                    row++, 2);
+    txtRecapitoPag = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:")), row, 0);
+    grid->addWidget(addInput(txtRecapitoPag, QStringLiteral("RecapitoPag"), 50), row++, 1);
+    txtCodFisc = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Codice fiscale:")), row, 0);
+    grid->addWidget(addInput(txtCodFisc, QStringLiteral("CodFisc"), 16, TInputKind::FiscalCode),
+                    row, 1);
+    grid->addWidget(makeFieldCommand(QStringLiteral("chkCodFisc"),
+                                     QStringLiteral(":/icons/controlla.svg"),
+                                     QStringLiteral("Controlla il codice fiscale."),
+                                     [this] { chkCodFiscClick(); }),
+                    row++, 2);
+    txtPartitaIva = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Partita IVA:")), row, 0);
+    grid->addWidget(addInput(txtPartitaIva, QStringLiteral("PartitaIva"), 11, TInputKind::Digits),
+                    row, 1);
+    grid->addWidget(makeFieldCommand(QStringLiteral("chkIva"),
+                                     QStringLiteral(":/icons/controlla.svg"),
+                                     QStringLiteral("Controlla il numero di partita IVA."),
+                                     [this] { chkIvaClick(); }),
+                    row++, 2);
+    txtCategoria = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Categoria:")), row, 0);
+    grid->addWidget(addInput(txtCategoria, QStringLiteral("Categoria"), 50), row++, 1);
+    txtEmail = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("E-mail:")), row, 0);
+    grid->addWidget(addInput(txtEmail, QStringLiteral("Email"), 50, TInputKind::Email), row, 1);
+    grid->addWidget(makeFieldCommand(QStringLiteral("sndEmail"),
+                                     QStringLiteral(":/icons/email.svg"),
+                                     QStringLiteral("Invia una e-mail all'indirizzo indicato."),
+                                     [this] { sndEmailClick(); }),
+                    row++, 2);
+    grid->setColumnStretch(1, 1);
+}
+
+QGridLayout* TPaymentCardEditor::addPaymentSection(QVBoxLayout* column, QWidget* body, int& row)
+{
+    QGridLayout* grid = nullptr;
+    column->addWidget(MakeCardSection(body, QStringLiteral("shpPagamento"),
+                                      QStringLiteral("Pagamento"), status(), grid));
+    row = 0;
+    txtPagamento = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Modalità pagamento:")), row, 0);
+    // 150 typed characters; the record field holds 250, which a stored card
+    // or a causale brought into a movement keeps.
+    grid->addWidget(addInput(txtPagamento, QStringLiteral("Pagamento"), 250), row++, 1);
+    SetTypingLimit(txtPagamento, 150);
+    txtBeneficiario = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Beneficiario:")), row, 0);
+    grid->addWidget(addInput(txtBeneficiario, QStringLiteral("Beneficiario"), 50), row, 1);
+    grid->addWidget(makeFieldCommand(QStringLiteral("impBeneficiario"),
+                                     QStringLiteral(":/icons/importa_anagrafica.svg"),
+                                     kImportRegistryHint, [this] { impBeneficiarioClick(); }),
+                    row++, 2);
+    txtRecapitoBen = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:")), row, 0);
+    grid->addWidget(addInput(txtRecapitoBen, QStringLiteral("RecapitoBen"), 50), row++, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+QGridLayout* TPaymentCardEditor::addNotesSection(QVBoxLayout* column, QWidget* body)
+{
+    QGridLayout* grid = nullptr;
+    column->addWidget(MakeCardSection(body, QStringLiteral("shpNote"), QStringLiteral("Note"),
+                                      status(), grid));
+    txtNote = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Note:")), 0, 0);
+    grid->addWidget(addInput(txtNote, QStringLiteral("Note"), 250), 0, 1);
+    txtTariffa = new QLineEdit;
+    grid->addWidget(MakeRowCaption(QStringLiteral("Tariffa applicata:")), 1, 0);
+    grid->addWidget(addInput(txtTariffa, QStringLiteral("Tariffa"), 250), 1, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+void TPaymentCardEditor::addHiddenAmount()
+{
+    txtTotale = new QLineEdit(this);
+    txtTotale->setObjectName(QStringLiteral("txtTotale"));
+    txtTotale->setMaxLength(15);
+    txtTotale->hide();
+    btnCents = new QPushButton(this);
+    btnCents->setObjectName(QStringLiteral("btnCents"));
+    btnCents->hide();
+    connect(btnCents, &QPushButton::clicked, this,
+            [this] { txtImporto->setText(NormalizeAmount(txtImporto->text(), 2)); });
+}
+
+void TPaymentCardEditor::setDirectionCaption(bool income)
+{
+    SetAmountCaption(lblImporto, income);
+}
+
+void TPaymentCardEditor::setPaymentDefaults()
+{
+    for (QLineEdit* edit : {txtPagatore, txtRecapitoPag, txtCodFisc, txtPartitaIva, txtCategoria,
+                            txtEmail, txtPagamento, txtBeneficiario, txtRecapitoBen, txtNote,
+                            txtTariffa})
+        edit->clear();
+    txtImporto->setText(QStringLiteral("0,00"));
+    txtTotale->setText(QStringLiteral("+0,00"));
+    optEntrata->setChecked(true);
+    setDirectionCaption(true);
+}
+
+bool TPaymentCardEditor::checkParties()
+{
+    if (TrimText(txtPagatore->text()).isEmpty())
+        return refuseCard(txtPagatore, QStringLiteral("Attenzione: per salvare la scheda è "
+                                                      "necessario indicare il nome del "
+                                                      "Pagatore."));
+    if (TrimText(txtBeneficiario->text()).isEmpty())
+        return refuseCard(txtBeneficiario, QStringLiteral("Attenzione: per salvare la scheda è "
+                                                          "necessario indicare il nome del "
+                                                          "Beneficiario."));
+    return true;
+}
+
+void TPaymentCardEditor::prepareSave()
+{
+    btnCents->click();
+}
+
+void TPaymentCardEditor::cardLoaded(const TRecord& record)
+{
+    ApplyLoadedCaption(lblImporto, record);
+}
+
+void TPaymentCardEditor::completeRecord(TRecord& record)
+{
+    // Only the record gets the new sign: txtTotale keeps what was loaded.
+    record.set(QStringLiteral("Totale"),
+               SignedTotal(optEntrata->isChecked(), optUscita->isChecked(), txtImporto->text()));
+}
+
+void TPaymentCardEditor::impPagatoreClick()
+{
+    OpenDialog(kRegistryPickerDialog, this, m_pickerMode + QStringLiteral("_pagatore"));
+}
+
+void TPaymentCardEditor::impBeneficiarioClick()
+{
+    OpenDialog(kRegistryPickerDialog, this, m_pickerMode + QStringLiteral("_beneficiario"));
+}
+
+void TPaymentCardEditor::sndEmailClick()
+{
+    SendEmail(this, txtEmail);
 }

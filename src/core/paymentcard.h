@@ -1,15 +1,22 @@
 #pragma once
 
 // What the movement and causale cards share beyond the card editor: the
-// section frames of their layout, the amount caption that follows the
-// income/expense choice, the signed total and the e-mail command.
+// section frames of their layout, the income/expense choice with the amount
+// caption that follows it, the amount, payer, payment and notes sections,
+// the signed total and the e-mail command.
+
+#include "core/cardeditor.h"
 
 #include <QString>
 
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 class TRecord;
 class TStatusLine;
@@ -36,3 +43,66 @@ QString SignedTotal(bool income, bool expense, const QString& amount);
 // sndEmail: warns and takes the focus when the address is empty, otherwise
 // hands "mailto:" + the trimmed address to the desktop.
 void SendEmail(QWidget* owner, QLineEdit* txtEmail);
+
+// A card editor for a payment: the movement and causale cards. The screen
+// lays out its own sections and calls the builders below for the shared ones.
+class TPaymentCardEditor : public TCardEditor {
+    Q_OBJECT
+public:
+    QRadioButton* optEntrata = nullptr;
+    QRadioButton* optUscita = nullptr;
+    QLabel* lblImporto = nullptr;
+    QLineEdit* txtImporto = nullptr;
+    QLineEdit* txtTotale = nullptr;  // hidden: the signed amount as last loaded or set
+    QLineEdit* txtPagatore = nullptr;
+    QLineEdit* txtRecapitoPag = nullptr;
+    QLineEdit* txtCodFisc = nullptr;
+    QLineEdit* txtPartitaIva = nullptr;
+    QLineEdit* txtCategoria = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtPagamento = nullptr;
+    QLineEdit* txtBeneficiario = nullptr;
+    QLineEdit* txtRecapitoBen = nullptr;
+    QLineEdit* txtNote = nullptr;
+    QLineEdit* txtTariffa = nullptr;
+    QPushButton* btnCents = nullptr;
+
+    // Sets the amount caption for income or expense.
+    void setDirectionCaption(bool income);
+
+public slots:
+    void impPagatoreClick();
+    void impBeneficiarioClick();
+    virtual void chkCodFiscClick() = 0;
+    virtual void chkIvaClick() = 0;
+    void sndEmailClick();
+
+protected:
+    // pickerMode names the screen to the registry picker ("causali").
+    TPaymentCardEditor(const TRecordLayout& layout, const QString& pickerMode, QWidget* parent);
+
+    // The toolbar's first group: new, duplicate, save and find.
+    void addStorageCommands(QBoxLayout* bar, const std::function<void()>& find);
+    // The Entrata / Uscita options, for the movement section's first row.
+    QHBoxLayout* makeDirectionChoice();
+    void addAmountSection(QVBoxLayout* column, QWidget* body);
+    void addPayerSection(QVBoxLayout* column, QWidget* body);
+    // The payment section's rows; row is the next free one.
+    QGridLayout* addPaymentSection(QVBoxLayout* column, QWidget* body, int& row);
+    // The notes section's rows 0 and 1.
+    QGridLayout* addNotesSection(QVBoxLayout* column, QWidget* body);
+    // txtTotale and the amount's normaliser btnCents, both hidden.
+    void addHiddenAmount();
+
+    // Clears the shared inputs, zero amount, income.
+    void setPaymentDefaults();
+    // The Pagatore and Beneficiario checks, the last of a payment card's.
+    bool checkParties();
+
+    void prepareSave() override;
+    void cardLoaded(const TRecord& record) override;
+    void completeRecord(TRecord& record) override;
+
+private:
+    QString m_pickerMode;
+};

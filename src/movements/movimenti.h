@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cardeditor.h"
+#include "core/paymentcard.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,7 +10,7 @@
 
 // The movement card editor: one card per payment received or made, in the
 // year archive whose path is held in lblFile.
-class TfrmMovimenti : public TCardEditor {
+class TfrmMovimenti : public TPaymentCardEditor {
     Q_OBJECT
 public:
     explicit TfrmMovimenti(QWidget* parent = nullptr);
@@ -18,28 +18,12 @@ public:
     static QString BaseTitle();
 
     QLabel* lblFile;
-    QRadioButton* optEntrata;
-    QRadioButton* optUscita;
     QLineEdit* txtData;
     QLineEdit* txtCausale;
     QLineEdit* txtPromemoria;
     QLineEdit* txtDataSca;
     QLineEdit* txtPreavviso;
-    QLabel* lblImporto;
-    QLineEdit* txtImporto;
-    QLineEdit* txtTotale;
-    QLineEdit* txtPagatore;
-    QLineEdit* txtRecapitoPag;
-    QLineEdit* txtCodFisc;
-    QLineEdit* txtPartitaIva;
-    QLineEdit* txtCategoria;
-    QLineEdit* txtEmail;
-    QLineEdit* txtPagamento;
-    QLineEdit* txtBeneficiario;
-    QLineEdit* txtRecapitoBen;
     QLineEdit* txtRicevuta;
-    QLineEdit* txtNote;
-    QLineEdit* txtTariffa;
     QCheckBox* chkSaldato;
     QLabel* lblFile01;
     QLabel* lblFile02;
@@ -47,10 +31,6 @@ public:
     QLabel* lblDesc01;
     QLabel* lblDesc02;
     QLabel* lblDesc03;
-    QPushButton* btnCents;
-
-    // Sets the amount caption for income or expense.
-    void setDirectionCaption(bool income);
 
 public slots:
     void cmdGuidaClick();
@@ -59,19 +39,15 @@ public slots:
     void cmdScadenzeClick();
     void impDataClick();
     void impDataScaClick();
-    void chkCodFiscClick();
-    void chkIvaClick();
-    void sndEmailClick();
+    void chkCodFiscClick() override;
+    void chkIvaClick() override;
 
 protected:
     QString archivePath() const override;
     void setDefaults() override;
     QWidget* firstField() const override;
     bool checkCard() override;
-    void prepareSave() override;
     void duplicateResets() override;
-    void cardLoaded(const TRecord& record) override;
-    void completeRecord(TRecord& record) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

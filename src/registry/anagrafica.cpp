@@ -71,19 +71,12 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
 
 void TfrmAnagrafica::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = makeCardLayout();
 
     // Toolbar: six white boxes.
-    auto* toolbar = new QFrame(this);
-    toolbar->setObjectName(QStringLiteral("panToolbar"));
-    toolbar->setStyleSheet(QStringLiteral(
-        "QFrame#panToolbar { background: #e4ebf5; border-bottom: 1px solid #b8c7dd; }"));
-    status()->addBackground(toolbar);
-    auto* bar = new QHBoxLayout(toolbar);
-    bar->setContentsMargins(8, 4, 8, 4);
+    QHBoxLayout* bar = addToolbar(root);
     bar->setSpacing(8);
+    QWidget* toolbar = bar->parentWidget();
     auto box = [&](const QString& name) {
         QFrame* frame = whiteBox(toolbar, name, status());
         auto* layout = new QHBoxLayout(frame);
@@ -101,11 +94,8 @@ void TfrmAnagrafica::buildUi()
     addCommand(group, QStringLiteral("cmdNuovo"), QStringLiteral(":/icons/nuovo.svg"),
                QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda."),
                &TCardEditor::cmdNuovoClick);
-    addCommand(group, QStringLiteral("cmdSalva"), QStringLiteral(":/icons/salva.svg"),
-               QStringLiteral("Salva la scheda corrente in archivio."),
-               &TCardEditor::cmdSalvaClick);
-    addCommand(group, QStringLiteral("cmdTrova"), QStringLiteral(":/icons/trova.svg"),
-               QStringLiteral("Trova una scheda in archivio."), [this] { cmdTrovaClick(); });
+    addCommand(group, QStringLiteral("cmdSalva"));
+    addCommand(group, QStringLiteral("cmdTrova"), [this] { cmdTrovaClick(); });
     addCommand(group, QStringLiteral("cmdCartella"), QStringLiteral(":/registry/cartella.svg"),
                QStringLiteral("Gestisci la cartella abbinata alla scheda corrente."),
                [this] { cmdCartellaClick(); });
@@ -115,59 +105,30 @@ void TfrmAnagrafica::buildUi()
                     [this] { cmdFileClick(); }),
          QStringLiteral("Allega file"));
     group = box(QStringLiteral("shpStampa"));
-    wide(addCommand(group, QStringLiteral("cmdStampa"), QStringLiteral(":/icons/stampa.svg"),
-                    QStringLiteral("Stampa la scheda corrente."), [this] { cmdStampaClick(); }),
+    wide(addCommand(group, QStringLiteral("cmdStampa"), [this] { cmdStampaClick(); }),
          QStringLiteral("Stampa scheda"));
     group = box(QStringLiteral("shpRecord"));
-    addCommand(group, QStringLiteral("cmdPrimo"), QStringLiteral(":/icons/primo.svg"),
-               QStringLiteral("Visualizza la prima scheda in archivio."),
-               &TCardEditor::cmdPrimoClick);
-    addCommand(group, QStringLiteral("cmdIndietro"), QStringLiteral(":/icons/indietro.svg"),
-               QStringLiteral("Visualizza la scheda precedente in archivio."),
-               &TCardEditor::cmdIndietroClick);
-    group->addWidget(makePositionLabel());
-    addCommand(group, QStringLiteral("cmdAvanti"), QStringLiteral(":/icons/avanti.svg"),
-               QStringLiteral("Visualizza la scheda successiva in archivio."),
-               &TCardEditor::cmdAvantiClick);
-    addCommand(group, QStringLiteral("cmdUltimo"), QStringLiteral(":/icons/ultimo.svg"),
-               QStringLiteral("Visualizza l'ultima scheda in archivio."),
-               &TCardEditor::cmdUltimoClick);
+    addNavigation(group);
     group = box(QStringLiteral("shpRiepiloghi"));
-    addCommand(group, QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/esporta.svg"),
-               QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel."),
-               [this] { cmdEsportaClick(); });
+    addCommand(group, QStringLiteral("cmdEsporta"), [this] { cmdEsportaClick(); });
     addCommand(group, QStringLiteral("cmdScaduti"), QStringLiteral(":/icons/scadenze.svg"),
                QStringLiteral("Visualizza il riepilogo delle rate in scadenza o scadute."),
                [this] { cmdScadutiClick(); });
     group = box(QStringLiteral("shpEsci"));
     addCommand(group, QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
                QStringLiteral("Visualizza la guida in linea."), [this] { cmdGuidaClick(); });
-    addCommand(group, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
-               QStringLiteral("Esci da questa schermata di lavoro."), &TCardEditor::cmdEsciClick);
+    addCommand(group, QStringLiteral("cmdEsci"));
     bar->addStretch();
-    root->addWidget(toolbar);
 
     // The card: two white sections.
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("panCard"));
-    status()->addBackground(body);
-    auto* columns = new QHBoxLayout(body);
-    columns->setContentsMargins(12, 10, 12, 10);
-    columns->setSpacing(12);
-    root->addWidget(body, 1);
+    QWidget* body = nullptr;
+    QHBoxLayout* columns = addCardBody(root, body);
 
     QFrame* leftBox = whiteBox(body, QStringLiteral("shpSezione01"), status());
     QFrame* rightBox = whiteBox(body, QStringLiteral("shpSezione02"), status());
     columns->addWidget(leftBox, 3);
     columns->addWidget(rightBox, 2);
 
-    auto checkButton = [&](const QString& name, const QString& icon, const QString& hint,
-                           const std::function<void()>& action) {
-        QToolButton* button = MakePictureCommand(this, name, icon, 22);
-        status()->addHint(button, hint);
-        connect(button, &QToolButton::clicked, this, action);
-        return button;
-    };
     auto line = [] { return new QLineEdit; };
     // An input just wide enough for a full sample of what it holds.
     auto sized = [](const QString& sample, Qt::Alignment align = Qt::AlignLeft) {
@@ -226,8 +187,9 @@ void TfrmAnagrafica::buildUi()
     txtCodFisc = sized(QStringLiteral("WWWWWW00W00W000WW"));
     put(QStringLiteral("Codice fiscale:"),
         addInput(txtCodFisc, QStringLiteral("CodFisc"), 16, TInputKind::FiscalCode), 0,
-        checkButton(QStringLiteral("btnCodFisc"), QStringLiteral(":/icons/controlla.svg"),
-                    QStringLiteral("Controlla il codice fiscale."), [this] { btnCodFiscClick(); }));
+        makeFieldCommand(QStringLiteral("btnCodFisc"), QStringLiteral(":/icons/controlla.svg"),
+                         QStringLiteral("Controlla il codice fiscale."),
+                         [this] { btnCodFiscClick(); }));
 
     newRow();
     txtSesso = sized(QStringLiteral("WW"), Qt::AlignHCenter);
@@ -244,9 +206,9 @@ void TfrmAnagrafica::buildUi()
     txtIva = sized(QStringLiteral("000000000000"));
     put(QStringLiteral("Partita IVA:"),
         addInput(txtIva, QStringLiteral("Iva"), 11, TInputKind::Digits), 0,
-        checkButton(QStringLiteral("btnIva"), QStringLiteral(":/icons/controlla.svg"),
-                    QStringLiteral("Controlla il numero di partita IVA."),
-                    [this] { btnIvaClick(); }));
+        makeFieldCommand(QStringLiteral("btnIva"), QStringLiteral(":/icons/controlla.svg"),
+                         QStringLiteral("Controlla il numero di partita IVA."),
+                         [this] { btnIvaClick(); }));
 
     newRow();
     txtIndirizzo = line();
@@ -289,9 +251,9 @@ void TfrmAnagrafica::buildUi()
     txtEmail = line();
     put(QStringLiteral("E-mail:"),
         addInput(txtEmail, QStringLiteral("Email"), 50, TInputKind::Email), 1,
-        checkButton(QStringLiteral("btnEmail"), QStringLiteral(":/icons/email.svg"),
-                    QStringLiteral("Invia una e-mail all'indirizzo indicato."),
-                    [this] { btnEmailClick(); }));
+        makeFieldCommand(QStringLiteral("btnEmail"), QStringLiteral(":/icons/email.svg"),
+                         QStringLiteral("Invia una e-mail all'indirizzo indicato."),
+                         [this] { btnEmailClick(); }));
 
     newRow();
     txtQualifiche = line();
@@ -308,8 +270,8 @@ void TfrmAnagrafica::buildUi()
     txtIban = sized(QStringLiteral("WW00W0000000000000000000000"));
     put(QStringLiteral("IBAN:"),
         addInput(txtIban, QStringLiteral("Iban"), 27, TInputKind::FiscalCode), 0,
-        checkButton(QStringLiteral("btnIban"), QStringLiteral(":/icons/controlla.svg"),
-                    QStringLiteral("Controlla l'IBAN."), [this] { btnIbanClick(); }));
+        makeFieldCommand(QStringLiteral("btnIban"), QStringLiteral(":/icons/controlla.svg"),
+                         QStringLiteral("Controlla l'IBAN."), [this] { btnIbanClick(); }));
     txtIntestatario = line();
     put(QStringLiteral("Intestatario C/C:"),
         addInput(txtIntestatario, QStringLiteral("Intestatario"), 50), 1);
@@ -320,9 +282,9 @@ void TfrmAnagrafica::buildUi()
     txtCarta = line();
     put(QStringLiteral("Carta di credito n."),
         addInput(txtCarta, QStringLiteral("Carta"), 50, TInputKind::Digits), 2,
-        checkButton(QStringLiteral("btnCarta"), QStringLiteral(":/icons/controlla.svg"),
-                    QStringLiteral("Controlla il numero di carta di credito."),
-                    [this] { btnCartaClick(); }));
+        makeFieldCommand(QStringLiteral("btnCarta"), QStringLiteral(":/icons/controlla.svg"),
+                         QStringLiteral("Controlla il numero di carta di credito."),
+                         [this] { btnCartaClick(); }));
     txtScadeCarta = sized(sampleDate, Qt::AlignHCenter);
     put(QStringLiteral("Scadenza:"), addInput(txtScadeCarta, QStringLiteral("ScadeCarta"), 10), 0);
 
@@ -405,18 +367,7 @@ void TfrmAnagrafica::buildUi()
     right->setRowStretch(r, 1);
 
     // Hidden carriers of the attachments.
-    auto hiddenLabel = [this](const QString& name) {
-        auto* label = new QLabel(this);
-        label->setObjectName(name);
-        label->hide();
-        return label;
-    };
-    lblFile01 = hiddenLabel(QStringLiteral("lblFile01"));
-    lblFile02 = hiddenLabel(QStringLiteral("lblFile02"));
-    lblFile03 = hiddenLabel(QStringLiteral("lblFile03"));
-    lblDesc01 = hiddenLabel(QStringLiteral("lblDesc01"));
-    lblDesc02 = hiddenLabel(QStringLiteral("lblDesc02"));
-    lblDesc03 = hiddenLabel(QStringLiteral("lblDesc03"));
+    makeAttachmentLabels(lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03);
 
     root->addWidget(status()->label());
 
@@ -487,8 +438,7 @@ void TfrmAnagrafica::setDefaults()
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     }
-    for (QLabel* label : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
-        label->clear();
+    clearAttachmentLabels();
 }
 
 QWidget* TfrmAnagrafica::firstField() const
