@@ -5,10 +5,12 @@
 #include "core/textutils.h"
 #include "core/widgets.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 QHBoxLayout* MakeMenuHeader(QWidget* screen)
@@ -97,4 +99,93 @@ QString CheckedYear(QWidget* screen, QLineEdit* edit)
         return QString();
     }
     return TrimText(edit->text());
+}
+
+TThreeYearMenu::TThreeYearMenu(QWidget* parent, const QString& name, const QString& caption)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setStyleSheet(name + QStringLiteral(" { background: #f3f6fb; }"));
+}
+
+void TThreeYearMenu::build(QLabel* information, Qt::Orientation orientation, int spacing,
+                           int width, const QStringList& headings)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 16, 20, 16);
+    root->addLayout(MakeMenuHeader(this));
+    root->addWidget(information);
+    root->addStretch();
+
+    QBoxLayout* sections = orientation == Qt::Horizontal
+                               ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                               : static_cast<QBoxLayout*>(new QVBoxLayout);
+    sections->setSpacing(spacing);
+    if (orientation == Qt::Horizontal)
+        sections->addStretch();
+    auto addSection = [&](const QString& key, const QString& heading, QLabel*& intLabel,
+                          QLabel*& titLabel, QLineEdit*& edit, QPushButton*& button) {
+        const TYearSection section =
+            MakeYearSection(this, key, heading, QStringLiteral("Visualizza"), width);
+        intLabel = section.heading;
+        titLabel = section.caption;
+        edit = section.edit;
+        button = section.button;
+        sections->addWidget(section.box);
+    };
+    addSection(QStringLiteral("Preventivi"), headings.value(0), intAnnoPreventivi,
+               titAnnoPreventivi, txtAnnoPreventivi, btnApriPreventivi);
+    addSection(QStringLiteral("NDC"), headings.value(1), intAnnoNDC, titAnnoNDC, txtAnnoNDC,
+               btnApriNDC);
+    addSection(QStringLiteral("DDT"), headings.value(2), intAnnoDDT, titAnnoDDT, txtAnnoDDT,
+               btnApriDDT);
+    if (orientation == Qt::Horizontal) {
+        sections->addStretch();
+        root->addLayout(sections);
+    } else {
+        auto* centre = new QHBoxLayout;
+        centre->addStretch();
+        centre->addLayout(sections);
+        centre->addStretch();
+        root->addLayout(centre);
+    }
+    root->addStretch();
+    root->addLayout(MakeMenuFooter(this, imgGuida, imgEsci));
+
+    lblFile = new QLabel(this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->hide();
+
+    connect(btnApriPreventivi, &QPushButton::clicked, this,
+            &TThreeYearMenu::btnApriPreventiviClick);
+    connect(btnApriNDC, &QPushButton::clicked, this, &TThreeYearMenu::btnApriNDCClick);
+    connect(btnApriDDT, &QPushButton::clicked, this, &TThreeYearMenu::btnApriDDTClick);
+    connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
+            &TThreeYearMenu::imgGuidaClick);
+}
+
+QString TThreeYearMenu::takeYear(QLineEdit* edit)
+{
+    const QString year = CheckedYear(this, edit);
+    if (!year.isEmpty())
+        lblFile->setText(InstallPath(year + QStringLiteral(".eur")));
+    return year;
+}
+
+void TThreeYearMenu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const QString year = CurrentYearText();
+    for (QLineEdit* edit : {txtAnnoPreventivi, txtAnnoNDC, txtAnnoDDT})
+        edit->setText(year);
+    txtAnnoPreventivi->setFocus(Qt::OtherFocusReason);
+}
+
+void TThreeYearMenu::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
 }
