@@ -78,7 +78,8 @@ std::optional<int> readNumber(const QString& s, qsizetype& i, int* written = nul
         return std::nullopt;
     if (written)
         *written = int(i - start);
-    return s.mid(significant, i - significant).toInt();
+    // A view: dates are read once per record of a scan.
+    return QStringView(s).mid(significant, i - significant).toInt();
 }
 
 void skipSpaces(const QString& s, qsizetype& i)

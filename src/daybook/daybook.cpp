@@ -21,40 +21,7 @@ const QString kPrintConfirm = QStringLiteral("Si vuole stampare la presente cont
 
 namespace {
 
-// Stored dates are "dd/mm/yyyy"; those are read here without the general
-// parser's allocations. Anything else goes through the date rules.
-QDate readDate(const QString& text, int currentYear)
-{
-    if (text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/')) {
-        int value[3] = {0, 0, 0};
-        const int starts[3] = {0, 3, 6};
-        const int lengths[3] = {2, 2, 4};
-        bool digits = true;
-        for (int part = 0; part < 3 && digits; ++part) {
-            for (int k = 0; k < lengths[part]; ++k) {
-                const char16_t c = text.at(starts[part] + k).unicode();
-                if (c < u'0' || c > u'9') {
-                    digits = false;
-                    break;
-                }
-                value[part] = value[part] * 10 + (c - u'0');
-            }
-        }
-        if (digits) {
-            if (value[2] < 1)
-                return QDate();
-            return QDate(value[2], value[1], value[0]);  // invalid when no such day
-        }
-    }
-    return ParseDate(text, currentYear);
-}
-
 const QString kBreak = QStringLiteral("\n\r\n\r");
-
-QString pad(const QString& text, int width)
-{
-    return TrimText(text).leftJustified(width, QLatin1Char(' '), true);
-}
 
 } // namespace
 
@@ -348,7 +315,7 @@ TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& dat
 {
     if (!m_filter.matches(causale))
         return TRegisterPick::Left;
-    const QDate date = readDate(TrimText(data), m_currentYear);
+    const QDate date = ParseDate(TrimText(data), m_currentYear);
     if (!date.isValid()) {
         ++m_unreadable;
         return TRegisterPick::Unreadable;

@@ -4,6 +4,7 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
+#include "core/yearmenu.h"
 #include "daybook/bilancio.h"
 
 #include <QAbstractItemView>
@@ -92,11 +93,6 @@ QLabel* hiddenLabel(QWidget* parent, const QString& name, const QString& text = 
     return label;
 }
 
-QString yearText()
-{
-    return QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
-}
-
 } // namespace
 
 TfrmMenuBilancio::TfrmMenuBilancio(QWidget* parent) : QWidget(parent)
@@ -111,13 +107,7 @@ TfrmMenuBilancio::TfrmMenuBilancio(QWidget* parent) : QWidget(parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 16, 20, 16);
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakePicture(this, QStringLiteral("imgLogo"), QStringLiteral(":/icons/logo.svg"),
-                               QSize(72, 72)));
-    top->addWidget(MakePicture(this, QStringLiteral("imgTitolo"),
-                               QStringLiteral(":/icons/titolo.svg"), QSize(540, 72)));
-    top->addStretch();
-    root->addLayout(top);
+    root->addLayout(MakeMenuHeader(this));
 
     lblInfo01 = makeLabel(this, QStringLiteral("lblInfo01"),
                           QStringLiteral("Questa applicazione consente di visualizzare lo storico "
@@ -294,7 +284,7 @@ void TfrmMenuBilancio::showEvent(QShowEvent* event)
         box->setCurrentIndex(-1);
         box->clearEditText();
     }
-    txtAnno->setText(yearText());
+    txtAnno->setText(CurrentYearText());
     lblAnnoInizio->setText(txtAnno->text());
     lblAnnoFine->setText(txtAnno->text());
     lblDataInizio->clear();

@@ -46,6 +46,7 @@ private:
     void openChart(const QString& button, const std::function<void(TStatsWindow&)>& handler);
     QString file(const QString& name) const { return m_services->folder + name; }
     void writeYear2025();
+    void setYears2025();
 
     TScriptedServices* m_services = nullptr;
     TfrmMenuStats* m_menu = nullptr;
@@ -87,6 +88,12 @@ void TestStats::writeYear2025()
         {false, "31/12/2025", "99,99"},
         {false, "31/12/2024", "15,00"},  // only the balance counts it
     });
+}
+
+void TestStats::setYears2025()
+{
+    for (QLineEdit* edit : m_menu->findChildren<QLineEdit*>())
+        edit->setText(QStringLiteral("2025"));
 }
 
 void TestStats::menuYearInputs()
@@ -226,8 +233,7 @@ void TestStats::chartWindows()
     QFETCH(TQList64, values);
     QFETCH(QStringList, memLabels);
     writeYear2025();
-    for (QLineEdit* edit : m_menu->findChildren<QLineEdit*>())
-        edit->setText(QStringLiteral("2025"));
+    setYears2025();
 
     bool ran = false;
     openChart(button, [&](TStatsWindow& w) {
@@ -312,8 +318,7 @@ void TestStats::unreadableAmountsAreSkippedAndSaid()
         {true, "06/02/2025", "1,2,3"},
         {false, "05/02/2025", "7,00"},
     });
-    for (QLineEdit* edit : m_menu->findChildren<QLineEdit*>())
-        edit->setText(QStringLiteral("2025"));
+    setYears2025();
     TChart income;
     TChart balance;
     openChart("btnApriPreventivi", [&](TStatsWindow& w) {
@@ -345,8 +350,7 @@ void TestStats::archiveFailure()
 {
     QFETCH(QString, button);
     QVERIFY(QDir(m_services->folder).mkdir(QStringLiteral("2025.eur")));
-    for (QLineEdit* edit : m_menu->findChildren<QLineEdit*>())
-        edit->setText(QStringLiteral("2025"));
+    setYears2025();
     int points = -1;
     openChart(button, [&](TStatsWindow& w) {
         points = int(w.findChild<TChartView*>("ChartStats")->chart().series.points.size());
@@ -507,8 +511,7 @@ void TestStats::printedPage()
     QFETCH(bool, pie);
     QFETCH(QStringList, texts);
     writeYear2025();
-    for (QLineEdit* edit : m_menu->findChildren<QLineEdit*>())
-        edit->setText(QStringLiteral("2025"));
+    setYears2025();
     m_services->inputAnswers << QStringLiteral("1");
     m_services->printAnswer = true;
     m_services->printFile = m_services->folder + QStringLiteral("grafico.pdf");
