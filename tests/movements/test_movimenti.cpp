@@ -1,6 +1,7 @@
 #include "filebytes.h"
 #include "core/dialogs.h"
 #include "core/layouts.h"
+#include "core/listlines.h"
 #include "core/recordfile.h"
 #include "movements/calendario.h"
 #include "movements/movimenti.h"
@@ -222,10 +223,7 @@ void TestMovimenti::expenseIsStoredWithMinusSign()
     QVERIFY(m_editor->lblImporto->styleSheet().contains(QStringLiteral("red")));
     m_editor->txtImporto->setText(QStringLiteral("15"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), 3414);
-    file.open();
-    TRecord r(kMovementLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Importo")), QStringLiteral("15,00"));
     QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("-15,00"));
     QCOMPARE(r.get(QStringLiteral("Entrata")), kFlagNo);
@@ -239,16 +237,13 @@ void TestMovimenti::unreadableAmountSavesAsZero()
     m_editor->txtImporto->setText(QStringLiteral("12,3,4"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
     QCOMPARE(m_editor->txtImporto->text(), QStringLiteral("0,00"));
-    TRecordFile file(archive(), 3414);
-    file.open();
-    TRecord r(kMovementLayout);
-    file.read(1, r);
+    TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("+0,00"));
 
     // A 15-character amount makes a Totale of the sign and its first 14 characters.
     m_editor->txtImporto->setText(QStringLiteral("123456789012,34"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    file.read(1, r);
+    r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Importo")), QStringLiteral("123456789012,34"));
     QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("+123456789012,3"));
 }
@@ -641,10 +636,7 @@ void TestMovimenti::attachments()
 
     fillValidCard();
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), 3414);
-    file.open();
-    TRecord r(kMovementLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("File01")), QStringLiteral("/doc/ricevuta 1.pdf"));
     QCOMPARE(r.get(QStringLiteral("Desc02")), QStringLiteral("fattura"));
     QVERIFY(m_editor->findChildren<QDialog*>().isEmpty());

@@ -1,5 +1,6 @@
 #include "filebytes.h"
 #include "core/layouts.h"
+#include "core/listlines.h"
 #include "core/recordfile.h"
 #include "core/report.h"
 #include "pdftext.h"
@@ -400,10 +401,7 @@ void TestAnagrafica::amountRule()
     m_editor->txtRata->setFocus();
     m_editor->txtRata->setText(typed);
     command(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), kRecordSize);
-    file.open();
-    TRecord r(kRegistryLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kRegistryLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Totale")), result);
     QCOMPARE(r.get(QStringLiteral("Rata")), result);
 }
@@ -698,10 +696,7 @@ void TestAnagrafica::attachments()
 
     fillNames();
     command(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), kRecordSize);
-    file.open();
-    TRecord r(kRegistryLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kRegistryLayout, 1);
     QCOMPARE(r.get(QStringLiteral("File03")), QStringLiteral("/doc/terzo file.odt"));
     QCOMPARE(r.get(QStringLiteral("Desc03")), QStringLiteral("terzo"));
     QVERIFY(m_editor->findChildren<QDialog*>().isEmpty());
