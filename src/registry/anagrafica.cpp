@@ -29,7 +29,6 @@ static void InitRegistryResources()
 namespace {
 
 const QString kHelpTopic = QStringLiteral("Anagrafica Pagatori e Beneficiari.");
-const QString kArchiveName = QStringLiteral("Anagrafica.pro");
 const QString kFolderRefused = QStringLiteral(
     "Attenzione: l'abbinamento di una cartella ad un Pagatore o Beneficiario può avvenire "
     "soltanto dopo che la scheda è stata inserita in archivio.");
@@ -420,7 +419,7 @@ bool TfrmAnagrafica::eventFilter(QObject* watched, QEvent* event)
 
 QString TfrmAnagrafica::archivePath() const
 {
-    return InstallPath(kArchiveName);
+    return RegistryArchivePath();
 }
 
 void TfrmAnagrafica::setDefaults()

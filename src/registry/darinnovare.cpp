@@ -5,9 +5,7 @@
 #include "registry/anagrafica.h"
 #include "registry/trovaclienti.h"
 
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 bool IsInstalmentDue(const QDate& dueDate, int noticeDays, const QDate& today)
 {
@@ -65,13 +63,8 @@ TfrmDaRinnovare::TfrmDaRinnovare(TfrmAnagrafica* editor)
     : TListDialog(editor, QStringLiteral(" Riepilogo rate in scadenza o scadute")), m_editor(editor)
 {
     setObjectName(QStringLiteral("TfrmDaRinnovare"));
-    panLista = new TListPanel(Kind(), this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 14, 16, 14);
-    outer->addWidget(panLista);
-
+    panLista = addListPanel(Kind());
     connect(panLista->btnStampa, &QPushButton::clicked, this, &TfrmDaRinnovare::btnStampaClick);
-    connect(panLista->btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(panLista, &TListPanel::chosen, this, &TfrmDaRinnovare::lstRecordsDblClick);
     setFixedSize(1040, 600);
 }
@@ -85,15 +78,7 @@ void TfrmDaRinnovare::Open(TfrmAnagrafica* editor)
 
 void TfrmDaRinnovare::FormShow()
 {
-    panLista->reset();
-    if (!panLista->load(RegistryArchivePath(), InstalmentSource(Today())))
-        ShowPlain(this, kArchiveFailure);
-    panLista->txtTrova->setFocus();
-}
-
-void TfrmDaRinnovare::FormClose()
-{
-    panLista->clear();
+    showSummary(panLista, RegistryArchivePath(), InstalmentSource(Today()));
 }
 
 void TfrmDaRinnovare::btnStampaClick()

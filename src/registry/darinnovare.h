@@ -30,7 +30,6 @@ public:
     TListPanel* panLista;
 
     void FormShow() override;
-    void FormClose() override;
 
 public slots:
     void btnStampaClick();

@@ -2,7 +2,7 @@
 #include "causali/causali.h"
 #include "core/dialogs.h"
 #include "core/layouts.h"
-#include "core/recordfile.h"
+#include "core/listlines.h"
 #include "scriptedservices.h"
 
 #include <QClipboard>
@@ -33,15 +33,6 @@ void writeArchive(const QString& path, const QList<QByteArray>& records)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     for (const QByteArray& r : records)
         file.write(r);
-}
-
-TRecord readRecord(const QString& path, int n)
-{
-    TRecord r(kCausaleLayout);
-    TRecordFile file(path, 1628);
-    file.open();
-    file.read(n, r);
-    return r;
 }
 
 } // namespace
@@ -252,7 +243,7 @@ void TestCausali::saveAppendsThenRewrites()
     QCOMPARE(m_services->lastBox().text,
              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     QCOMPARE(QFileInfo(archive()).size(), 3 * 1628);
-    QCOMPARE(readRecord(archive(), 3).get(QStringLiteral("Causale")), QStringLiteral("Affitto di marzo"));
+    QCOMPARE(ReadOneRecord(archive(), kCausaleLayout, 3).get(QStringLiteral("Causale")), QStringLiteral("Affitto di marzo"));
     QCOMPARE(FileBytes(archive()).mid(1628, 1628), causaleBytes("due", false, "2,00"));
 }
 
@@ -308,7 +299,7 @@ void TestCausali::hiddenTotaleChangesOnlyOnLoadOrNewCard()
     QVERIFY(m_editor->lblImporto->styleSheet().contains(QStringLiteral("red")));
     m_editor->txtImporto->setText(QStringLiteral("12"));
     command(QStringLiteral("cmdSalva"))->click();
-    const TRecord saved = readRecord(archive(), 1);
+    const TRecord saved = ReadOneRecord(archive(), kCausaleLayout, 1);
     QCOMPARE(saved.get(QStringLiteral("Entrata")), kFlagNo);
     QCOMPARE(saved.get(QStringLiteral("Uscita")), kFlagYes);
     QCOMPARE(saved.get(QStringLiteral("Totale")), QStringLiteral("-12,00"));

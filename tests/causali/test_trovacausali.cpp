@@ -1,7 +1,7 @@
 #include "causali/causali.h"
 #include "causali/trovacausali.h"
 #include "core/layouts.h"
-#include "core/recordfile.h"
+#include "core/listlines.h"
 #include "core/services.h"
 #include "movements/movimenti.h"
 #include "pdftext.h"
@@ -42,15 +42,6 @@ void writeRecords(const QString& path, const QList<TRecord>& records)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     for (const TRecord& r : records)
         file.write(r.bytes());
-}
-
-TRecord readRecord(const QString& path, const TRecordLayout& layout, int n)
-{
-    TRecord r(layout);
-    TRecordFile file(path, layout.size());
-    file.open();
-    file.read(n, r);
-    return r;
 }
 
 QStringList rows(TListPanel* panel)
@@ -255,7 +246,7 @@ void TestTrovaCausali::causaliModeLoadsThatVeryCardWithItsNumber()
     QCOMPARE(m_services->lastBox().text,
              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     QCOMPARE(QFileInfo(archive()).size(), 3 * 1628);
-    QCOMPARE(readRecord(archive(), kCausaleLayout, 1).get(QStringLiteral("Pagamento")), kLong250);
+    QCOMPARE(ReadOneRecord(archive(), kCausaleLayout, 1).get(QStringLiteral("Pagamento")), kLong250);
 }
 
 void TestTrovaCausali::movimentiModeFillsTheTemplateOfAStoredMovement()
@@ -339,7 +330,7 @@ void TestTrovaCausali::movementPaymentTakes150TypedAnd250Picked()
     movimenti.findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
     QCOMPARE(m_services->lastBox().text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
     QCOMPARE(movimenti.lblPosizione->text(), QStringLiteral("1"));
-    const TRecord saved = readRecord(yearArchive(), kMovementLayout, 1);
+    const TRecord saved = ReadOneRecord(yearArchive(), kMovementLayout, 1);
     QCOMPARE(saved.get(QStringLiteral("Pagamento")), kLong250);
     QCOMPARE(saved.get(QStringLiteral("Data")), QStringLiteral("05/03/2024"));
 

@@ -1,6 +1,8 @@
 #include "filebytes.h"
+#include "movementfixture.h"
 #include "core/dialogs.h"
 #include "core/layouts.h"
+#include "core/listlines.h"
 #include "core/recordfile.h"
 #include "movements/calendario.h"
 #include "movements/movimenti.h"
@@ -31,14 +33,6 @@ TRecord movementRecord(const QString& causale, bool income = true, int day = 1)
     r.set(QStringLiteral("Saldato"), kFlagYes);
     r.set(QStringLiteral("File01"), QStringLiteral("/tmp/") + causale + QStringLiteral(".pdf"));
     return r;
-}
-
-void writeArchive(const QString& path, const QList<TRecord>& records)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const TRecord& r : records)
-        file.write(r.bytes());
 }
 
 } // namespace
@@ -191,7 +185,7 @@ void TestMovimenti::savedRecordMatchesTheByteTable()
 
 void TestMovimenti::saveAppendsThenRewrites()
 {
-    writeArchive(archive(), {movementRecord(QStringLiteral("uno")), movementRecord(QStringLiteral("due"))});
+    WriteMovements(archive(), {movementRecord(QStringLiteral("uno")), movementRecord(QStringLiteral("due"))});
     fillValidCard();
     auto* save = m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"));
     save->click();
@@ -222,10 +216,7 @@ void TestMovimenti::expenseIsStoredWithMinusSign()
     QVERIFY(m_editor->lblImporto->styleSheet().contains(QStringLiteral("red")));
     m_editor->txtImporto->setText(QStringLiteral("15"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), 3414);
-    file.open();
-    TRecord r(kMovementLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Importo")), QStringLiteral("15,00"));
     QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("-15,00"));
     QCOMPARE(r.get(QStringLiteral("Entrata")), kFlagNo);
@@ -239,16 +230,13 @@ void TestMovimenti::unreadableAmountSavesAsZero()
     m_editor->txtImporto->setText(QStringLiteral("12,3,4"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
     QCOMPARE(m_editor->txtImporto->text(), QStringLiteral("0,00"));
-    TRecordFile file(archive(), 3414);
-    file.open();
-    TRecord r(kMovementLayout);
-    file.read(1, r);
+    TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("+0,00"));
 
     // A 15-character amount makes a Totale of the sign and its first 14 characters.
     m_editor->txtImporto->setText(QStringLiteral("123456789012,34"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    file.read(1, r);
+    r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Importo")), QStringLiteral("123456789012,34"));
     QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("+123456789012,3"));
 }
@@ -335,7 +323,7 @@ void TestMovimenti::navigation()
     for (int i = 1; i <= count; ++i)
         records << movementRecord(QStringLiteral("voce%1").arg(i), true, i);
     if (count > 0)
-        writeArchive(archive(), records);
+        WriteMovements(archive(), records);
     m_editor->txtCausale->setText(QStringLiteral("sullo schermo"));
     m_editor->lblPosizione->setText(position);
     m_editor->findChild<QToolButton*>(command)->click();
@@ -358,7 +346,7 @@ void TestMovimenti::loadSetsFlagsAndCaption()
 {
     TRecord expense = movementRecord(QStringLiteral("spesa"), false);
     expense.set(QStringLiteral("Desc02"), QStringLiteral("ricevuta"));
-    writeArchive(archive(), {movementRecord(QStringLiteral("incasso")), expense});
+    WriteMovements(archive(), {movementRecord(QStringLiteral("incasso")), expense});
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdUltimo"))->click();
     QVERIFY(m_editor->optUscita->isChecked());
     QVERIFY(!m_editor->optEntrata->isChecked());
@@ -382,7 +370,7 @@ void TestMovimenti::damagedFlagLeavesControlAsItWas()
     damaged.bytes()[4] = 'S';
     damaged.bytes()[5] = char(0xED);
     damaged.set(QStringLiteral("Saldato"), QStringLiteral("si"));
-    writeArchive(archive(), {damaged});
+    WriteMovements(archive(), {damaged});
     m_editor->chkSaldato->setChecked(false);
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdPrimo"))->click();
     QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
@@ -400,7 +388,7 @@ void TestMovimenti::duplicate()
     QCOMPARE(m_services->lastBox().text,
              QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio."));
 
-    writeArchive(archive(), {movementRecord(QStringLiteral("originale"), false)});
+    WriteMovements(archive(), {movementRecord(QStringLiteral("originale"), false)});
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdPrimo"))->click();
     m_services->clear();
     duplica->click();
@@ -455,7 +443,7 @@ void TestMovimenti::archiveFailures()
 
     // A damaged archive whose card number lies beyond its end: nothing written is changed.
     QDir(archive()).removeRecursively();
-    writeArchive(archive(), {movementRecord(QStringLiteral("intatto"))});
+    WriteMovements(archive(), {movementRecord(QStringLiteral("intatto"))});
     fillValidCard();
     const QByteArray before = FileBytes(archive());
     m_services->clear();
@@ -641,10 +629,7 @@ void TestMovimenti::attachments()
 
     fillValidCard();
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), 3414);
-    file.open();
-    TRecord r(kMovementLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
     QCOMPARE(r.get(QStringLiteral("File01")), QStringLiteral("/doc/ricevuta 1.pdf"));
     QCOMPARE(r.get(QStringLiteral("Desc02")), QStringLiteral("fattura"));
     QVERIFY(m_editor->findChildren<QDialog*>().isEmpty());

@@ -1,10 +1,12 @@
 #include "filebytes.h"
 #include "core/layouts.h"
+#include "core/listlines.h"
 #include "core/recordfile.h"
 #include "core/report.h"
 #include "pdftext.h"
 #include "registry/anagrafica.h"
 #include "registry/registrycard.h"
+#include "registryfixture.h"
 #include "scriptedservices.h"
 #include "shell/screens.h"
 
@@ -72,15 +74,6 @@ TRecord card(const QString& surname, const QString& extra = QString())
     if (!extra.isEmpty())
         r.set(QStringLiteral("Note"), extra);
     return r;
-}
-
-void writeArchive(const QString& path, const QList<TRecord>& records, const QByteArray& tail = {})
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const TRecord& r : records)
-        file.write(r.bytes());
-    file.write(tail);
 }
 
 const QStringList kChain = {
@@ -266,7 +259,7 @@ void TestAnagrafica::savedRecordMatchesTheByteTable()
 
 void TestAnagrafica::saveAppendsThenRewrites()
 {
-    writeArchive(archive(), {card(QStringLiteral("Uno")), card(QStringLiteral("Due"))});
+    WriteRegistry(archive(), {card(QStringLiteral("Uno")), card(QStringLiteral("Due"))});
     fillNames();  // nothing else: both dates today, notice 0, amounts 0,00
     auto* save = command(QStringLiteral("cmdSalva"));
     save->click();
@@ -400,10 +393,7 @@ void TestAnagrafica::amountRule()
     m_editor->txtRata->setFocus();
     m_editor->txtRata->setText(typed);
     command(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), kRecordSize);
-    file.open();
-    TRecord r(kRegistryLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kRegistryLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Totale")), result);
     QCOMPARE(r.get(QStringLiteral("Rata")), result);
 }
@@ -439,7 +429,7 @@ void TestAnagrafica::navigation()
     for (int i = 1; i <= count; ++i)
         records << card(QStringLiteral("Scheda%1").arg(i));
     if (count > 0)
-        writeArchive(archive(), records);
+        WriteRegistry(archive(), records);
     m_editor->txtCognome->setText(QStringLiteral("sullo schermo"));
     m_editor->txtProvNasc->setEditText(QStringLiteral("RM"));
     m_editor->lblPosizione->setText(position);
@@ -476,7 +466,7 @@ void TestAnagrafica::damagedArchiveStillBrowses()
     damaged.bytes()[119] = char(0xC8);      // Sesso, width 1
     damaged.bytes()[120] = 'F';
     damaged.bytes()[183] = char(0x03);      // ProvNasc, width 2
-    writeArchive(archive(), {card(QStringLiteral("Intatta")), damaged},
+    WriteRegistry(archive(), {card(QStringLiteral("Intatta")), damaged},
                  card(QStringLiteral("Tronca")).bytes().left(1000));
 
     command(QStringLiteral("cmdUltimo"))->click();
@@ -650,7 +640,7 @@ void TestAnagrafica::cardFolder()
     QList<TRecord> records;
     for (int i = 1; i <= 7; ++i)
         records << card(QStringLiteral("Scheda%1").arg(i));
-    writeArchive(archive(), records);
+    WriteRegistry(archive(), records);
     command(QStringLiteral("cmdUltimo"))->click();
     m_services->clear();
     QString mode;
@@ -698,10 +688,7 @@ void TestAnagrafica::attachments()
 
     fillNames();
     command(QStringLiteral("cmdSalva"))->click();
-    TRecordFile file(archive(), kRecordSize);
-    file.open();
-    TRecord r(kRegistryLayout);
-    file.read(1, r);
+    const TRecord r = ReadOneRecord(archive(), kRegistryLayout, 1);
     QCOMPARE(r.get(QStringLiteral("File03")), QStringLiteral("/doc/terzo file.odt"));
     QCOMPARE(r.get(QStringLiteral("Desc03")), QStringLiteral("terzo"));
     QVERIFY(m_editor->findChildren<QDialog*>().isEmpty());
