@@ -44,9 +44,9 @@ public:
     // Builds the line from values in the order of fieldNames() (each value
     // taken as a field can hold it: at most 255 characters).
     QString build(const QStringList& values) const;
-    // Appends the line, built straight from a record's bytes, to out;
     // The most bytes a line of this layout can take.
     qsizetype longest() const;
+    // Appends the line, built straight from a record's bytes, to out;
     // offsets and widths locate the fields of fieldNames() in the record.
     void appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
                   const std::vector<int>& widths) const;

@@ -39,6 +39,14 @@ QLabel* staticLabel(QWidget* parent, const QString& name, const QString& text)
     return label;
 }
 
+// A label in crimson (the double-click hint), a waiting note and the like.
+QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, const QString& color)
+{
+    QLabel* label = staticLabel(parent, name, text);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    return label;
+}
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -473,13 +481,4 @@ bool TSearchDialog::showResult(const QString& path, const TListSource& source)
     panContainer->txtTrova->clear();
     panContainer->txtTrova->setFocus();
     return true;
-}
-
-QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, const QString& color)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    return label;
 }

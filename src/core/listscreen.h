@@ -36,7 +36,6 @@ class QListView;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
-class QHBoxLayout;
 
 struct TListKind {
     QString name;                  // the screen's class name; keys its last find key
@@ -154,7 +153,6 @@ public:
     QLabel* lblAttendere;
     QPushButton* btnAnnulla;
 
-    QLineEdit* edit(int i) const { return m_edits.at(i); }
     QLineEdit* firstEdit() const { return m_edits.first(); }
     // Points a screen's members at the edits, in the order of the definitions.
     void bindEdits(std::initializer_list<QLineEdit**> members) const;
@@ -228,6 +226,3 @@ protected:
 private:
     QStackedLayout* m_panels;
 };
-
-// A label in crimson (the double-click hint), a waiting note and the like.
-QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, const QString& color);

@@ -98,7 +98,7 @@ QString CheckedYear(QWidget* screen, QLineEdit* edit)
         edit->setFocus(Qt::OtherFocusReason);
         return QString();
     }
-    return TrimText(edit->text());
+    return edit->text();
 }
 
 TThreeYearMenu::TThreeYearMenu(QWidget* parent, const QString& name, const QString& caption)

@@ -1,6 +1,7 @@
 #include "core/cp1252.h"
 #include "core/listlines.h"
 #include "core/recordfile.h"
+#include "filebytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -252,10 +253,10 @@ TRecord causaleRecord(const QString& causale, const QString& importo)
 
 void writeRecords(const QString& path, const QList<TRecord>& records)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray bytes;
     for (const TRecord& r : records)
-        file.write(r.bytes());
+        bytes += r.bytes();
+    WriteBytes(path, bytes);
 }
 
 } // namespace

@@ -63,15 +63,13 @@ void TestListScreen::archiveOrderPrintsClosingLinesAfterTheRows()
     const QList<TPdfPage> pages = ReadPdf(services.printedFiles.value(0));
     QCOMPARE(pages.size(), 1);
     // The PDF's text comes back with runs of blanks as one.
-    const QString text = pages.first().text.simplified();
-    int from = 0;
+    QStringList pieces;
     for (const QString& piece : {"CONTAVIA E BILANCIO", "USCITA   zeta", "ENTRATA  alfa",
                                  "ENTRATA  Beta", "- - - -", "TOTALE ENTRATE :  1,00 €",
-                                 "Stampa eseguita in data 06/05/2024"}) {
-        const int at = int(text.indexOf(piece.simplified(), from));
-        QVERIFY2(at >= 0, qPrintable(piece));
-        from = at + 1;
-    }
+                                 "Stampa eseguita in data 06/05/2024"})
+        pieces << piece.simplified();
+    const QString missing = MissingInOrder(pages.first().text.simplified(), pieces);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestListScreen::lastKeyKeptOrForgottenAsTheScreenSays()

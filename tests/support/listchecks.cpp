@@ -43,8 +43,9 @@ void SearchAndPrint(TSearchDialog& search)
 {
     search.panAvvio->btnCerca->click();
     search.panContainer->btnStampa->click();
-    QVERIFY(search.isVisible());
+    const bool open = search.isVisible();
     search.reject();
+    QVERIFY(open);
 }
 
 void CheckPrintedList(const TScriptedServices& services, const QString& title,
@@ -56,10 +57,6 @@ void CheckPrintedList(const TScriptedServices& services, const QString& title,
     QVERIFY(pages.first().size.width() > pages.first().size.height());
     const QString text = pages.first().text;
     QVERIFY(text.contains(title));
-    int from = 0;
-    for (const QString& expected : inOrder) {
-        const int at = int(text.indexOf(expected, from));
-        QVERIFY2(at >= 0, qPrintable(expected));
-        from = at + 1;
-    }
+    const QString missing = MissingInOrder(text, inOrder);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }

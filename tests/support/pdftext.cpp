@@ -13,3 +13,15 @@ QList<TPdfPage> ReadPdf(const QString& path)
         pages.append({document.pagePointSize(i), document.getAllText(i).text()});
     return pages;
 }
+
+QString MissingInOrder(const QString& text, const QStringList& pieces)
+{
+    qsizetype from = 0;
+    for (const QString& piece : pieces) {
+        const qsizetype at = text.indexOf(piece, from);
+        if (at < 0)
+            return piece;
+        from = at + 1;
+    }
+    return QString();
+}

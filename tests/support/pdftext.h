@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 struct TPdfPage {
     QSizeF size;   // points; landscape when width > height
@@ -13,3 +14,7 @@ struct TPdfPage {
 
 // Empty when the file cannot be read as a PDF.
 QList<TPdfPage> ReadPdf(const QString& path);
+
+// The first of pieces that text does not hold after the one before it;
+// empty when text holds them all in that order.
+QString MissingInOrder(const QString& text, const QStringList& pieces);
