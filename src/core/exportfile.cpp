@@ -4,7 +4,6 @@
 #include "core/filelock.h"
 #include "core/recordfile.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
@@ -106,12 +105,6 @@ void TExportRows::dropPartialRow()
     const size_t keep = m_ends.size() - m_ends.size() % size_t(m_columns);
     m_ends.resize(keep);
     m_pool.resize(keep ? size_t(m_ends.back()) : 0);
-}
-
-void TExportRows::addRow(const QStringList& texts)
-{
-    for (int column = 0; column < m_columns; ++column)
-        appendCell(column < texts.size() ? ToCp1252(texts.at(column)) : QByteArray());
 }
 
 QByteArrayView TExportRows::cell(int row, int column) const
@@ -271,16 +264,6 @@ TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,
     }
     w.put(QByteArrayView("</table></body></html>"));
     return w.flush() ? TWriteOutcome::Written : TWriteOutcome::Failed;
-}
-
-QByteArray ExportFileText(const QString& sheetName, const QList<TExportColumn>& columns,
-                          const TExportRows& rows)
-{
-    QByteArray text;
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::WriteOnly);
-    WriteExportText(buffer, sheetName, columns, rows);
-    return text;
 }
 
 TWriteOutcome ReplaceFile(const QString& path,

@@ -70,7 +70,6 @@ public:
     void appendCell(QByteArrayView cp1252);
     // Drops the cells of a row not yet complete.
     void dropPartialRow();
-    void addRow(const QStringList& texts);
 
     QByteArrayView cell(int row, int column) const;
     QString text(int row, int column) const;
@@ -121,8 +120,6 @@ enum class TWriteOutcome { Written, Failed, Stopped };
 TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,
                               const QList<TExportColumn>& columns, const TExportRows& rows,
                               const std::function<bool(int rows)>& progress = {});
-QByteArray ExportFileText(const QString& sheetName, const QList<TExportColumn>& columns,
-                          const TExportRows& rows);
 
 // Replaces the file at path with what write produces. The text goes into a
 // new file in the same folder, which takes the old one's place only once it

@@ -1,6 +1,5 @@
 #include "core/exportscreen.h"
 
-#include "core/cp1252.h"
 #include "core/services.h"
 #include "core/widgets.h"
 

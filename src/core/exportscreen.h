@@ -96,7 +96,6 @@ public:
     // Says how many records could not be read; hidden when none.
     QLabel* lblScarti;
 
-    const TExportDescription& description() const { return m_description; }
     TExportModel* model() const { return m_model; }
     // Full path of the export file.
     QString exportPath() const;

@@ -136,11 +136,6 @@ TFileLock& TFileLock::operator=(TFileLock&& other) noexcept
     return *this;
 }
 
-void TFileLock::unlock()
-{
-    release();
-}
-
 bool TFileLock::acquire(int descriptor, TLockKind kind,
                         std::chrono::steady_clock::time_point deadline)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // An advisory lock on a whole file, shared or exclusive, held from
-// construction until unlock() or destruction. Waiting is bounded: when the
+// construction until destruction. Waiting is bounded: when the
 // lock cannot be had within waitLimit(), the object is left unlocked and
 // errorString() says why. Two copies of the program sharing one folder, also
 // over a local network, use it to keep out of each other's way; it does not
@@ -50,7 +50,6 @@ public:
     const QString& errorString() const { return m_error; }
     // True when the lock failed only because another holder kept it past the wait.
     bool timedOut() const { return m_timedOut; }
-    void unlock();
 
     // How long a lock is waited for before giving up; 5 seconds unless set.
     static std::chrono::milliseconds waitLimit();

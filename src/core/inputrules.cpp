@@ -186,6 +186,22 @@ QValidator::State TTrimValidator::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
+namespace {
+
+// The validator behind SetTypingLimit. What the user brings in is cut, as
+// maxLength would cut it, to what fits in the typed limit; removing text is
+// always allowed, so a longer text set by the program can still be edited.
+class TTypingLimitValidator : public QValidator {
+public:
+    TTypingLimitValidator(int typed, QLineEdit* edit);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    QLineEdit* m_edit;
+    int m_typed;
+    QString m_before;  // the text before the edit being validated
+};
+
 TTypingLimitValidator::TTypingLimitValidator(int typed, QLineEdit* edit)
     : QValidator(edit), m_edit(edit), m_typed(typed), m_before(edit->text())
 {
@@ -227,6 +243,8 @@ QValidator::State TTypingLimitValidator::validate(QString& input, int& pos) cons
     pos = int(head + room);
     return Acceptable;
 }
+
+} // namespace
 
 void SetTypingLimit(QLineEdit* edit, int typed)
 {

@@ -59,17 +59,3 @@ public:
 private:
     bool m_upper;
 };
-
-// The validator behind SetTypingLimit. What the user brings in is cut, as
-// maxLength would cut it, to what fits in the typed limit; removing text is
-// always allowed, so a longer text set by the program can still be edited.
-class TTypingLimitValidator : public QValidator {
-public:
-    TTypingLimitValidator(int typed, QLineEdit* edit);
-    State validate(QString& input, int& pos) const override;
-
-private:
-    QLineEdit* m_edit;
-    int m_typed;
-    QString m_before;  // the text before the edit being validated
-};

@@ -1,69 +1,18 @@
+#include "core/cp1252.h"
 #include "core/exportfile.h"
 #include "core/filelock.h"
 #include "core/layouts.h"
 #include "core/recordfile.h"
+#include "exportfixture.h"
 #include "lockfixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-// The file text as published: these pieces one after another.
-QByteArray publishedText(const QByteArray& sheet, const QByteArray& headerRow,
-                         const QByteArray& dataRows)
-{
-    const QList<QByteArray> pieces = {
-        "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-        "xmlns=\"http://www.w3.org/TR/REC-html40\">",
-        "<head>",
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
-        "<!--[if gte mso 9]><xml>",
-        "<x:ExcelWorkbook>",
-        "<x:ExcelWorksheets>",
-        "<x:ExcelWorksheet>",
-        "<x:Name>" + sheet + "</x:Name>",
-        "<x:WorksheetOptions>",
-        "<x:Selected/>",
-        "<x:Panes>",
-        "<x:Pane>",
-        "<x:Number>1</x:Number>",
-        "<x:ActiveRow>3</x:ActiveRow>",
-        "</x:Pane>",
-        "</x:Panes>",
-        "<x:ProtectContents>False</x:ProtectContents>",
-        "<x:ProtectObjects>False</x:ProtectObjects>",
-        "<x:ProtectScenarios>False</x:ProtectScenarios>",
-        "</x:WorksheetOptions>",
-        "</x:ExcelWorksheet>",
-        "</x:ExcelWorksheets>",
-        "</x:ExcelWorkbook>",
-        "</xml><![endif]-->",
-        "</head>",
-        "<body>",
-        "<table x:str>",
-        headerRow,
-        dataRows,
-        "</table>",
-        "</body>",
-        "</html>",
-    };
-    return pieces.join();
-}
-
-QByteArray head(int width, const QByteArray& text)
-{
-    return "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(width) +
-           ">" + text + "</td>";
-}
-
-QByteArray cell(const QByteArray& text)
-{
-    return "<td style=\"text-align: left;\">" + text + "</td>";
-}
 
 QList<TExportColumn> threeColumns()
 {
@@ -95,18 +44,45 @@ TRecord movement(const QString& causale, const QString& entrata, const QString& 
     return r;
 }
 
-void writeRecords(const QString& path, const QList<TRecord>& records)
+// A preview row of texts, empty cells after the last text.
+void addRow(TExportRows& rows, const QStringList& texts)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const TRecord& r : records)
-        QCOMPARE(file.write(r.bytes()), qint64(r.bytes().size()));
+    for (int column = 0; column < rows.columnCount(); ++column)
+        rows.appendCell(ToCp1252(texts.value(column)));
 }
 
-QByteArray readAll(const QString& path)
+QByteArray recordBytes(const QList<TRecord>& records)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    for (const TRecord& r : records)
+        bytes += r.bytes();
+    return bytes;
+}
+
+// Movements "Movimento 1" to "Movimento 400": more than one read block holds.
+QByteArray fourHundredMovements()
+{
+    QList<TRecord> records;
+    for (int n = 1; n <= 400; ++n)
+        records << movement(QStringLiteral("Movimento %1").arg(n), kFlagYes, kFlagNo,
+                            QStringLiteral("+1,00"));
+    return recordBytes(records);
+}
+
+TExportDescription movementDescription()
+{
+    TExportDescription description;
+    description.columns = MovementExportColumns();
+    description.layout = &kMovementLayout;
+    return description;
+}
+
+// A short wait for locks, until the guard goes.
+auto shortLockWait()
+{
+    const auto wait = TFileLock::waitLimit();
+    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
+    return qScopeGuard([wait] { TFileLock::setWaitLimit(wait); });
 }
 
 } // namespace
@@ -132,17 +108,14 @@ void TestExportFile::fileTextByteForByte_data()
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<QByteArray>("dataRows");
 
-    const QByteArray tr("<tr>");
-    const QByteArray end("</tr>");
     QTest::newRow("two rows")
         << QList<QStringList>{{" Affitto <ufficio> & spese ", "Bonifico", "S\u00EC"},
                               {"Caff\u00E8 \u20AC 5", "   ", "No"}}
-        << tr + cell("Affitto &lt;ufficio&gt; &amp; spese") + cell("Bonifico") + cell("S\xEC") + end +
-               tr + cell("Caff\xE8 \x80 5") + cell("") + cell("No") + end;
+        << ExpectedRow({"Affitto &lt;ufficio&gt; &amp; spese", "Bonifico", "S\xEC"}) +
+               ExpectedRow({"Caff\xE8 \x80 5", "", "No"});
     QTest::newRow("no row") << QList<QStringList>{} << QByteArray();
     QTest::newRow("text outside the code page")
-        << QList<QStringList>{{"\u4E2D", "a\u0142b", ""}}
-        << tr + cell("?") + cell("a?b") + cell("") + end;
+        << QList<QStringList>{{"\u4E2D", "a\u0142b", ""}} << ExpectedRow({"?", "a?b", ""});
 }
 
 void TestExportFile::fileTextByteForByte()
@@ -151,15 +124,20 @@ void TestExportFile::fileTextByteForByte()
     QFETCH(QByteArray, dataRows);
     TExportRows preview(3);
     for (const QStringList& row : rows)
-        preview.addRow(row);
+        addRow(preview, row);
 
-    const QByteArray text =
-        ExportFileText(QStringLiteral("Riepilogo annuale movimenti"), threeColumns(), preview);
+    QByteArray text;
+    QBuffer buffer(&text);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QCOMPARE(WriteExportText(buffer, QStringLiteral("Riepilogo annuale movimenti"), threeColumns(),
+                             preview),
+             TWriteOutcome::Written);
 
     // The file's header is the file header, not the preview's ("Pagamento").
-    const QByteArray headerRow = "<tr>" + head(300, "Causale") +
-                                 head(250, "Modalit\xE0 pagamento") + head(120, "Saldato") + "</tr>";
-    QCOMPARE(text, publishedText("Riepilogo annuale movimenti", headerRow, dataRows));
+    const QByteArray headerRow =
+        ExpectedHeaderRow({{"Causale", 300}, {"Modalit\xE0 pagamento", 250}, {"Saldato", 120}});
+    QCOMPARE(text, ExpectedExportHead("Riepilogo annuale movimenti") + headerRow + dataRows +
+                       kExpectedExportEnd);
 }
 
 void TestExportFile::movementColumnsFromRecords()
@@ -168,17 +146,14 @@ void TestExportFile::movementColumnsFromRecords()
     const QString path = dir.filePath(QStringLiteral("2024.eur"));
     TRecord damaged = movement(QStringLiteral("Flag rovinato"), QStringLiteral("Xy"),
                                QStringLiteral("Xy"), QStringLiteral("+1,00"));
-    writeRecords(path, {movement(QStringLiteral("Quota & <socio>"), kFlagYes, kFlagNo,
-                                 QStringLiteral("+120,50")),
-                        movement(QStringLiteral("Affitto"), kFlagNo, kFlagYes,
-                                 QStringLiteral("-15,00")),
-                        damaged});
+    WriteBytes(path, recordBytes({movement(QStringLiteral("Quota & <socio>"), kFlagYes, kFlagNo,
+                                           QStringLiteral("+120,50")),
+                                  movement(QStringLiteral("Affitto"), kFlagNo, kFlagYes,
+                                           QStringLiteral("-15,00")),
+                                  damaged}));
 
-    TExportDescription description;
-    description.columns = MovementExportColumns();
-    description.layout = &kMovementLayout;
     TExportRows rows;
-    const TLoadResult result = LoadExportRows(path, description, rows);
+    const TLoadResult result = LoadExportRows(path, movementDescription(), rows);
     QVERIFY(!result.archiveFailed);
     QCOMPARE(result.skipped, 0);
     QCOMPARE(rows.rowCount(), 3);
@@ -199,9 +174,7 @@ void TestExportFile::movementColumnsFromRecords()
 void TestExportFile::missingAndUnreachableArchives()
 {
     QTemporaryDir dir;
-    TExportDescription description;
-    description.columns = MovementExportColumns();
-    description.layout = &kMovementLayout;
+    const TExportDescription description = movementDescription();
     TExportRows rows;
 
     const QString missing = dir.filePath(QStringLiteral("2031.eur"));
@@ -211,7 +184,7 @@ void TestExportFile::missingAndUnreachableArchives()
     QVERIFY(QFileInfo(missing).isFile());  // created empty, as every archive
     QCOMPARE(QFileInfo(missing).size(), 0);
 
-    rows.addRow({"resto"});
+    addRow(rows, {"resto"});
     result = LoadExportRows(QStringLiteral("/proc/contavia/2024.eur"), description, rows);
     QVERIFY(result.archiveFailed);
     QCOMPARE(rows.rowCount(), 0);
@@ -223,15 +196,9 @@ void TestExportFile::unreadableRecordsAreSkippedAndCounted()
     // tail while it is read makes the second block fail part way.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("2024.eur"));
-    QList<TRecord> records;
-    for (int n = 1; n <= 400; ++n)
-        records << movement(QStringLiteral("Movimento %1").arg(n), kFlagYes, kFlagNo,
-                            QStringLiteral("+1,00"));
-    writeRecords(path, records);
+    WriteBytes(path, fourHundredMovements());
 
-    TExportDescription description;
-    description.columns = MovementExportColumns();
-    description.layout = &kMovementLayout;
+    TExportDescription description = movementDescription();
     const int causale = 2;
     bool cut = false;
     description.filter = [&](const char* record) {
@@ -262,22 +229,13 @@ void TestExportFile::archiveHeldByAnotherCopyIsNotReached()
     // archive locked for writing past the wait.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("2024.eur"));
-    QList<TRecord> records;
-    for (int n = 1; n <= 400; ++n)
-        records << movement(QStringLiteral("Movimento %1").arg(n), kFlagYes, kFlagNo,
-                            QStringLiteral("+1,00"));
-    writeRecords(path, records);
+    WriteBytes(path, fourHundredMovements());
     const auto holder = HoldLock(path, "exclusive");
     QVERIFY(holder);
-    const auto wait = TFileLock::waitLimit();
-    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
-    const auto restore = qScopeGuard([&] { TFileLock::setWaitLimit(wait); });
+    const auto restore = shortLockWait();
 
-    TExportDescription description;
-    description.columns = MovementExportColumns();
-    description.layout = &kMovementLayout;
     TExportRows rows;
-    const TLoadResult result = LoadExportRows(path, description, rows);
+    const TLoadResult result = LoadExportRows(path, movementDescription(), rows);
     // Not 400 unreadable records: the archive as a whole is out of reach.
     QVERIFY(result.archiveFailed);
     QCOMPARE(result.skipped, 0);
@@ -288,14 +246,8 @@ void TestExportFile::replaceWaitsForAnotherCopyReplacingTheFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Movimenti.xls"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old export");
-    }
-    const auto wait = TFileLock::waitLimit();
-    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
-    const auto restore = qScopeGuard([&] { TFileLock::setWaitLimit(wait); });
+    WriteBytes(path, "old export");
+    const auto restore = shortLockWait();
     auto write = [](QIODevice& out) {
         out.write("new export");
         return TWriteOutcome::Written;
@@ -304,14 +256,10 @@ void TestExportFile::replaceWaitsForAnotherCopyReplacingTheFile()
         const auto holder = HoldLock(path, "exclusive");
         QVERIFY(holder);
         QCOMPARE(ReplaceFile(path, write), TWriteOutcome::Failed);
-        QFile kept(path);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("old export"));
+        QCOMPARE(FileBytes(path), QByteArray("old export"));
     }
     QCOMPARE(ReplaceFile(path, write), TWriteOutcome::Written);
-    QFile replaced(path);
-    QVERIFY(replaced.open(QIODevice::ReadOnly));
-    QCOMPARE(replaced.readAll(), QByteArray("new export"));
+    QCOMPARE(FileBytes(path), QByteArray("new export"));
 }
 
 void TestExportFile::replaceKeepsTheOldFileUnlessComplete_data()
@@ -327,17 +275,13 @@ void TestExportFile::replaceKeepsTheOldFileUnlessComplete()
     QFETCH(int, outcome);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Movimenti.xls"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("il vecchio file, completo");
-    }
+    WriteBytes(path, "il vecchio file, completo");
     const TWriteOutcome result = ReplaceFile(path, [&](QIODevice& out) {
         out.write("il nuovo");
         return TWriteOutcome(outcome);
     });
     QCOMPARE(int(result), outcome);
-    QCOMPARE(readAll(path), outcome == int(TWriteOutcome::Written)
+    QCOMPARE(FileBytes(path), outcome == int(TWriteOutcome::Written)
                                 ? QByteArray("il nuovo")
                                 : QByteArray("il vecchio file, completo"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

@@ -1,5 +1,6 @@
 #include "core/exportscreen.h"
 #include "core/layouts.h"
+#include "filebytes.h"
 #include "scriptedservices.h"
 
 #include <QDir>
@@ -77,12 +78,6 @@ private:
     QString m_archive;
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // The export screen frame through its widgets: preview, questions, failures.
@@ -121,10 +116,10 @@ void TestExportScreen::cleanup()
 
 void TestExportScreen::writeArchive(const QList<TRecord>& records)
 {
-    QFile file(archive());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray bytes;
     for (const TRecord& r : records)
-        file.write(r.bytes());
+        bytes += r.bytes();
+    WriteBytes(archive(), bytes);
 }
 
 void TestExportScreen::showScreen(TTestExport& screen)
@@ -232,7 +227,7 @@ void TestExportScreen::questionsAndAnswers()
     }
     QCOMPARE(QFile::exists(path), written);
     if (written)
-        QVERIFY(readAll(path).contains("<td style=\"text-align: left;\">Unico</td>"));
+        QVERIFY(FileBytes(path).contains("<td style=\"text-align: left;\">Unico</td>"));
     QCOMPARE(m_services->opened, opened ? QStringList{path} : QStringList{});
     QVERIFY(screen.isVisible());  // the screen stays for another export
 }
@@ -241,11 +236,7 @@ void TestExportScreen::readOnlyFolderKeepsTheOldFile()
 {
     writeArchive({movement(QStringLiteral("Nuovo"))});
     const QString path = m_services->folder + QStringLiteral("Prova.xls");
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("esportazione precedente");
-    }
+    WriteBytes(path, "esportazione precedente");
     TTestExport screen(smallDescription(TExportWording::Archive), archive());
     showScreen(screen);
     QCOMPARE(screen.model()->rowCount(), 1);
@@ -268,7 +259,7 @@ void TestExportScreen::readOnlyFolderKeepsTheOldFile()
     QCOMPARE(m_services->lastBox().text,
              QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                             "Accertarsi che il file di Excel non sia già aperto."));
-    QCOMPARE(readAll(path), QByteArray("esportazione precedente"));
+    QCOMPARE(FileBytes(path), QByteArray("esportazione precedente"));
     QCOMPARE(QDir(m_services->folder).entryList(QDir::Files | QDir::Hidden), before);
     QVERIFY(m_services->opened.isEmpty());
 }
@@ -318,7 +309,7 @@ void TestExportScreen::skippedRecordsAreSaid()
 
     // What could be read is exported.
     screen.cmdEsporta->click();
-    const QByteArray text = readAll(screen.exportPath());
+    const QByteArray text = FileBytes(screen.exportPath());
     QCOMPARE(text.count("<tr>"), 4);
     QVERIFY(!text.contains("rotto"));
 }

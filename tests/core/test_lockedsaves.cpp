@@ -48,12 +48,8 @@ void TestLockedSaves::cardSaveWaitsThenFails()
     QFETCH(QString, card);
     TScriptedServices services;
     const QString archive = services.folder + QStringLiteral("2024.eur");
-    {
-        QFile file(archive);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(WriterRecord(1, 1).bytes());
-    }
-    const QByteArray before = FileBytes(archive);
+    const QByteArray before = WriterRecord(1, 1).bytes();
+    WriteBytes(archive, before);
 
     TfrmMovimenti editor;
     editor.lblFile->setText(archive);
