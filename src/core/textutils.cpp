@@ -2,6 +2,9 @@
 
 #include "core/services.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -156,58 +159,134 @@ bool IsDate(const QString& s)
 
 namespace {
 
-// Blanks, optional sign, digits with at most one comma, optional exponent, blanks.
-std::optional<double> readAmount(const QString& text)
+qsizetype sizeOf(QStringView s) { return s.size(); }
+qsizetype sizeOf(QByteArrayView s) { return s.size(); }
+char16_t unitAt(QStringView s, qsizetype i) { return s.at(i).unicode(); }
+char16_t unitAt(QByteArrayView s, qsizetype i) { return static_cast<unsigned char>(s.at(i)); }
+
+// An amount text taken apart: its value is digits x 10^(exponent - decimals).
+struct TAmountParts {
+    bool negative = false;
+    QVarLengthArray<char, 32> digits;  // without leading zeros; empty for zero
+    int decimals = 0;
+    int exponent = 0;
+};
+
+// Blanks (U+0020 and below) around it, an optional sign, digits with at
+// most one comma, an optional exponent: the numbers the amount inputs accept.
+template <typename Text>
+std::optional<TAmountParts> scanAmount(Text text)
 {
-    QByteArray plain;
     qsizetype i = 0;
-    const QString s = text;
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+    qsizetype n = sizeOf(text);
+    while (i < n && unitAt(text, i) <= 0x20)
         ++i;
-    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-        plain += char(s.at(i++).unicode());
-    int digits = 0;
+    while (n > i && unitAt(text, n - 1) <= 0x20)
+        --n;
+    const auto isDigit = [&](qsizetype at) {
+        return at < n && unitAt(text, at) >= u'0' && unitAt(text, at) <= u'9';
+    };
+    const auto isSign = [&](qsizetype at) {
+        return at < n && (unitAt(text, at) == u'+' || unitAt(text, at) == u'-');
+    };
+    TAmountParts parts;
+    if (isSign(i))
+        parts.negative = unitAt(text, i++) == u'-';
+    bool sawDigit = false;
     bool comma = false;
-    while (i < s.size()) {
-        const QChar c = s.at(i);
-        if (c.unicode() >= '0' && c.unicode() <= '9') {
-            plain += char(c.unicode());
-            ++digits;
-        } else if (c == QLatin1Char(',') && !comma) {
-            plain += '.';
+    for (; i < n; ++i) {
+        if (isDigit(i)) {
+            sawDigit = true;
+            const char c = char(unitAt(text, i));
+            if (c != '0' || !parts.digits.isEmpty())
+                parts.digits.append(c);
+            if (comma)
+                ++parts.decimals;
+        } else if (unitAt(text, i) == u',' && !comma) {
             comma = true;
         } else {
             break;
         }
-        ++i;
     }
-    if (digits == 0)
+    if (!sawDigit)
         return std::nullopt;
-    if (i < s.size() && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-        plain += 'e';
+    if (i < n && (unitAt(text, i) == u'e' || unitAt(text, i) == u'E')) {
         ++i;
-        if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-            plain += char(s.at(i++).unicode());
-        int expDigits = 0;
-        while (i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') {
-            plain += char(s.at(i++).unicode());
-            ++expDigits;
-        }
-        if (expDigits == 0)
+        bool negativeExponent = false;
+        if (isSign(i))
+            negativeExponent = unitAt(text, i++) == u'-';
+        if (!isDigit(i))
             return std::nullopt;
+        // Far beyond any amount already: the cap only keeps the count finite.
+        for (; isDigit(i); ++i)
+            parts.exponent = std::min(parts.exponent * 10 + int(unitAt(text, i) - u'0'), 100000);
+        if (negativeExponent)
+            parts.exponent = -parts.exponent;
     }
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
-        ++i;
-    if (i != s.size())
+    if (i != n)
         return std::nullopt;
+    return parts;
+}
+
+template <typename Text>
+std::optional<qint64> readCents(Text text)
+{
+    const std::optional<TAmountParts> parts = scanAmount(text);
+    if (!parts)
+        return std::nullopt;
+    const auto& digits = parts->digits;
+    if (digits.isEmpty())
+        return qint64(0);
+    constexpr qint64 kMaxDigits = 18;  // below 10^18 cents, well inside 64 bits
+    const qint64 shift = qint64(parts->exponent) - parts->decimals + 2;
+    qint64 cents = 0;
+    if (shift >= 0) {
+        if (digits.size() + shift > kMaxDigits)
+            return std::nullopt;
+        for (const char c : digits)
+            cents = cents * 10 + (c - '0');
+        for (qint64 k = 0; k < shift; ++k)
+            cents *= 10;
+    } else {
+        const qint64 keep = digits.size() + shift;  // digits left of the cents' point
+        if (keep > kMaxDigits)
+            return std::nullopt;
+        for (qint64 k = 0; k < keep; ++k)
+            cents = cents * 10 + (digits.at(k) - '0');
+        // Half away from zero: the first dropped digit decides.
+        if (keep >= 0 && digits.at(keep) >= '5')
+            ++cents;
+    }
+    return parts->negative ? -cents : cents;
+}
+
+std::optional<double> readAmount(const QString& text)
+{
+    const std::optional<TAmountParts> parts = scanAmount(QStringView(text));
+    if (!parts)
+        return std::nullopt;
+    if (parts->digits.isEmpty())
+        return 0.0;
+    QByteArray plain(parts->digits.data(), parts->digits.size());
+    plain += 'e' + QByteArray::number(parts->exponent - parts->decimals);
     bool ok = false;
     const double value = plain.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return parts->negative ? -value : value;
 }
 
 } // namespace
+
+std::optional<qint64> AmountCents(QStringView text)
+{
+    return readCents(text);
+}
+
+std::optional<qint64> AmountCents(QByteArrayView cp1252)
+{
+    return readCents(cp1252);
+}
 
 QString FloatToText(double x)
 {

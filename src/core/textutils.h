@@ -3,8 +3,11 @@
 // Text rules shared by every screen: the trim, amounts, dates and the small
 // string helpers.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 // Removes characters U+0020 and below at both ends.
 QString TrimText(const QString& s);
@@ -21,6 +24,15 @@ double Rounder(double x, int digits);
 QDate ParseDate(const QString& s, int currentYear);
 bool IsDate(const QString& s, int currentYear);
 bool IsDate(const QString& s);  // against today's year
+
+// Reads an amount text ("+1250,00", "-7,00", "12,5", "+1E3") into cents,
+// exactly: no binary floating point between the text and the cents. Blanks
+// around it, an optional sign, digits with at most one comma, an optional
+// exponent. More than two decimals are rounded half away from zero. Nothing
+// when the text is not such a number or reaches 10^18 cents. Every total
+// reads its amounts here.
+std::optional<qint64> AmountCents(QStringView text);
+std::optional<qint64> AmountCents(QByteArrayView cp1252);
 
 // Amount text with a comma and 2 (or, for 4, two to four) decimals.
 QString NormalizeAmount(const QString& s, int decimals);

@@ -3,8 +3,6 @@
 #include "core/layouts.h"
 #include "core/textutils.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 QString DaybookTitle()
@@ -154,86 +152,6 @@ QString TCausaleFilter::caption() const
     return m_active ? TrimText(m_typed) : QStringLiteral("- - -");
 }
 
-std::optional<qint64> ParseCents(const QString& text)
-{
-    // Blanks, an optional sign, digits with at most one comma, an optional
-    // exponent, blanks: the same numbers the amount inputs accept.
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isDigit = [&](qsizetype at) {
-        return at < n && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9';
-    };
-    while (i < n && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        negative = text.at(i++) == QLatin1Char('-');
-    // Leading zeros are dropped as they come; decimals still counts them.
-    QVarLengthArray<char, 32> digits;
-    bool sawDigit = false;
-    int decimals = 0;
-    bool comma = false;
-    for (; i < n; ++i) {
-        if (isDigit(i)) {
-            sawDigit = true;
-            const char c = char(text.at(i).unicode());
-            if (c != '0' || !digits.isEmpty())
-                digits.append(c);
-            if (comma)
-                ++decimals;
-        } else if (text.at(i) == QLatin1Char(',') && !comma) {
-            comma = true;
-        } else {
-            break;
-        }
-    }
-    if (!sawDigit)
-        return std::nullopt;
-    int exponent = 0;
-    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-        ++i;
-        bool expNegative = false;
-        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            expNegative = text.at(i++) == QLatin1Char('-');
-        if (!isDigit(i))
-            return std::nullopt;
-        for (; isDigit(i); ++i)
-            exponent = std::min(exponent * 10 + (text.at(i).unicode() - '0'), 100000);
-        if (expNegative)
-            exponent = -exponent;
-    }
-    while (i < n && text.at(i) == QLatin1Char(' '))
-        ++i;
-    if (i != n)
-        return std::nullopt;
-
-    // value = digits x 10^(exponent - decimals); cents shift that by two.
-    if (digits.isEmpty())
-        return qint64(0);
-    const qint64 shift = qint64(exponent) - decimals + 2;
-    constexpr int kMaxDigits = 18;  // below 10^18, well inside 64 bits
-    qint64 cents = 0;
-    if (shift >= 0) {
-        if (digits.size() + shift > kMaxDigits)
-            return std::nullopt;
-        for (const char c : std::as_const(digits))
-            cents = cents * 10 + (c - '0');
-        for (qint64 k = 0; k < shift; ++k)
-            cents *= 10;
-    } else {
-        const qint64 keep = digits.size() + shift;  // digits left of the cents' point
-        if (keep > kMaxDigits)
-            return std::nullopt;
-        for (qint64 k = 0; k < keep; ++k)
-            cents = cents * 10 + (digits.at(k) - '0');
-        // Half away from zero, on the first dropped digit.
-        const char first = keep >= 0 ? digits.at(keep) : '0';
-        if (first >= '5')
-            ++cents;
-    }
-    return negative ? -cents : cents;
-}
-
 QString MoneyText(TCents cents)
 {
     const bool negative = cents < 0;
@@ -323,7 +241,7 @@ TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& dat
     if (date < m_start || date > m_end)
         return TRegisterPick::Left;
     const QString amount = TrimText(totale);
-    const std::optional<qint64> cents = ParseCents(amount);
+    const std::optional<qint64> cents = AmountCents(amount);
     if (!cents) {
         ++m_unreadable;
         return TRegisterPick::Unreadable;

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 // An amount in cents. Wide enough that a year of the largest amounts a
 // record can hold cannot overflow.
@@ -86,12 +85,6 @@ private:
     QString m_key;
     bool m_active;
 };
-
-// Reads a signed amount text ("+1250,00", "-7,00", "12,5", "+1E3") into
-// cents, exactly: no binary floating point between the text and the cents.
-// More than two decimals are rounded half away from zero. Nothing when the
-// text is not a number or does not fit.
-std::optional<qint64> ParseCents(const QString& text);
 
 // "1250,00 €", "-300,50 €", "0,00 €".
 QString MoneyText(TCents cents);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kMaxDigits = 18;  // a cent count of 18 digits still fits in qint64
-
 bool isDigit(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= '9';
@@ -54,86 +52,6 @@ TMovementFields movementFields()
 }
 
 } // namespace
-
-std::optional<qint64> AmountCents(const QString& text)
-{
-    const QString s = TrimText(text);
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-        negative = s.at(i++) == QLatin1Char('-');
-    QString digits;
-    int decimals = 0;
-    bool comma = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (isDigit(c)) {
-            digits += c;
-            if (comma)
-                ++decimals;
-        } else if (c == QLatin1Char(',') && !comma) {
-            comma = true;
-        } else {
-            break;
-        }
-    }
-    if (digits.isEmpty())
-        return std::nullopt;
-    int exponent = 0;
-    if (i < s.size() && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-            negativeExponent = s.at(i++) == QLatin1Char('-');
-        const qsizetype start = i;
-        while (i < s.size() && isDigit(s.at(i))) {
-            exponent = qMin(exponent * 10 + (s.at(i).unicode() - '0'), 1000);
-            ++i;
-        }
-        if (i == start)
-            return std::nullopt;
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    if (i != s.size())
-        return std::nullopt;
-
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    if (digits == QLatin1String("0"))
-        return 0;
-    // value = digits * 10^shift cents
-    const int shift = exponent - decimals + 2;
-    if (shift > kMaxDigits)
-        return std::nullopt;
-    QString kept = digits;
-    QString dropped;
-    if (shift >= 0) {
-        kept += QString(shift, QLatin1Char('0'));
-    } else if (-shift >= digits.size()) {
-        kept = QStringLiteral("0");
-        dropped = QString(-shift - digits.size(), QLatin1Char('0')) + digits;
-    } else {
-        kept = digits.left(digits.size() + shift);
-        dropped = digits.mid(digits.size() + shift);
-    }
-    while (kept.size() > 1 && kept.startsWith(QLatin1Char('0')))
-        kept.remove(0, 1);
-    if (kept.size() > kMaxDigits)
-        return std::nullopt;
-    qint64 cents = kept.toLongLong();
-
-    // Half up, as the amount rules round: toward the larger value on a tie.
-    int half = -1;  // dropped part below, at or above one half cent
-    if (!dropped.isEmpty()) {
-        const int first = dropped.at(0).unicode() - '0';
-        const bool restZero = dropped.mid(1).count(QLatin1Char('0')) == dropped.size() - 1;
-        half = first > 5 || (first == 5 && !restZero) ? 1 : (first == 5 ? 0 : -1);
-    }
-    if (!negative)
-        return half >= 0 ? cents + 1 : cents;
-    return half > 0 ? -(cents + 1) : -cents;
-}
 
 qint64 RoundEuros(qint64 cents)
 {

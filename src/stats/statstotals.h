@@ -6,13 +6,6 @@
 
 #include <QString>
 #include <array>
-#include <optional>
-
-// The amount of a movement in cents: optional blanks and sign, digits with
-// at most one decimal comma, an optional exponent. Digits beyond the cent
-// are rounded half up. Empty when the text is not such a number or is too
-// large to sum safely.
-std::optional<qint64> AmountCents(const QString& text);
 
 // Whole euros, half up: the fraction of cents + 50 is dropped.
 qint64 RoundEuros(qint64 cents);

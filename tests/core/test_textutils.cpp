@@ -13,6 +13,8 @@ private slots:
     void rounder();
     void normalizeAmount_data();
     void normalizeAmount();
+    void amountCents_data();
+    void amountCents();
     void isDate_data();
     void isDate();
     void twoDigitYears();
@@ -105,6 +107,61 @@ void TestTextUtils::normalizeAmount()
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(NormalizeAmount(input, decimals), expected);
+}
+
+void TestTextUtils::amountCents_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("income") << "+1250,00" << true << qint64(125000);
+    QTest::newRow("expense") << "-300,50" << true << qint64(-30050);
+    QTest::newRow("no sign") << "1234,50" << true << qint64(123450);
+    QTest::newRow("one decimal") << "12,5" << true << qint64(1250);
+    QTest::newRow("no decimals") << "-7" << true << qint64(-700);
+    QTest::newRow("comma first") << ",5" << true << qint64(50);
+    QTest::newRow("comma last") << "3," << true << qint64(300);
+    QTest::newRow("leading zeros") << "+0012,00" << true << qint64(1200);
+    QTest::newRow("blanks around") << " \t +7,00 \r\n" << true << qint64(700);
+    QTest::newRow("longest stored") << "+12345678901234" << true << qint64(1234567890123400);
+    QTest::newRow("exponent") << "+1,5E3" << true << qint64(150000);
+    QTest::newRow("negative exponent") << "25e-2" << true << qint64(25);
+    QTest::newRow("exponent into decimals") << "-1234E-5" << true << qint64(-1);
+    // A third decimal, found only in damaged files, rounds half away from zero.
+    QTest::newRow("third decimal half") << "+0,125" << true << qint64(13);
+    QTest::newRow("third decimal below half") << "0,1249" << true << qint64(12);
+    QTest::newRow("negative third decimal half") << "-0,125" << true << qint64(-13);
+    QTest::newRow("negative below half") << "-0,124" << true << qint64(-12);
+    QTest::newRow("half of a cent carries") << "-1,995" << true << qint64(-200);
+    QTest::newRow("below a cent") << "0,004" << true << qint64(0);
+    QTest::newRow("half a cent alone") << "-0,005" << true << qint64(-1);
+    QTest::newRow("zero") << "-0,00" << true << qint64(0);
+    QTest::newRow("largest") << "9999999999999999,99" << true << qint64(999999999999999999);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("blanks") << "   " << false << qint64(0);
+    QTest::newRow("sign only") << "+" << false << qint64(0);
+    QTest::newRow("sign inside blanks") << "+ 5" << false << qint64(0);
+    QTest::newRow("two signs") << "+-5" << false << qint64(0);
+    QTest::newRow("two commas") << "12,3,4" << false << qint64(0);
+    QTest::newRow("letters") << "+12,00x" << false << qint64(0);
+    QTest::newRow("point") << "12.50" << false << qint64(0);
+    QTest::newRow("exponent without digits") << "1E" << false << qint64(0);
+    QTest::newRow("too large") << "10000000000000000" << false << qint64(0);
+    QTest::newRow("exponent too large") << "1E30" << false << qint64(0);
+}
+
+void TestTextUtils::amountCents()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    QFETCH(qint64, cents);
+    // The same reading on text and on Windows-1252 bytes.
+    const std::optional<qint64> fromText = AmountCents(text);
+    const std::optional<qint64> fromBytes = AmountCents(ToCp1252(text));
+    QCOMPARE(fromText.has_value(), readable);
+    QCOMPARE(fromBytes, fromText);
+    if (readable)
+        QCOMPARE(*fromText, cents);
 }
 
 void TestTextUtils::isDate_data()

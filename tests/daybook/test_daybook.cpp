@@ -16,8 +16,6 @@ class TestDaybook : public QObject {
 private slots:
     void requestChecks_data();
     void requestChecks();
-    void parseCents_data();
-    void parseCents();
     void moneyText_data();
     void moneyText();
     void totalsAreExact();
@@ -112,44 +110,6 @@ void TestDaybook::requestChecks()
     QVERIFY(check.start.isValid() && check.start <= check.end);
 }
 
-void TestDaybook::parseCents_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("readable");
-    QTest::addColumn<qint64>("cents");
-    QTest::newRow("income") << "+1250,00" << true << qint64(125000);
-    QTest::newRow("expense") << "-300,50" << true << qint64(-30050);
-    QTest::newRow("no sign") << "12,00" << true << qint64(1200);
-    QTest::newRow("one decimal") << "12,5" << true << qint64(1250);
-    QTest::newRow("no decimals") << "-7" << true << qint64(-700);
-    QTest::newRow("comma first") << ",5" << true << qint64(50);
-    QTest::newRow("blanks around") << "  +7,00 " << true << qint64(700);
-    QTest::newRow("longest stored") << "+12345678901234" << true << qint64(1234567890123400);
-    QTest::newRow("exponent") << "+1,5E3" << true << qint64(150000);
-    QTest::newRow("negative exponent") << "25e-2" << true << qint64(25);
-    QTest::newRow("half rounds away") << "-1,005" << true << qint64(-101);
-    QTest::newRow("below half") << "0,004" << true << qint64(0);
-    QTest::newRow("zero") << "-0,00" << true << qint64(0);
-    QTest::newRow("empty") << "" << false << qint64(0);
-    QTest::newRow("sign only") << "+" << false << qint64(0);
-    QTest::newRow("two commas") << "12,3,4" << false << qint64(0);
-    QTest::newRow("letters") << "+12,00x" << false << qint64(0);
-    QTest::newRow("point") << "12.50" << false << qint64(0);
-    QTest::newRow("exponent without digits") << "1E" << false << qint64(0);
-    QTest::newRow("too large") << "1E20" << false << qint64(0);
-}
-
-void TestDaybook::parseCents()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, readable);
-    QFETCH(qint64, cents);
-    const std::optional<qint64> parsed = ParseCents(text);
-    QCOMPARE(parsed.has_value(), readable);
-    if (readable)
-        QCOMPARE(*parsed, cents);
-}
-
 void TestDaybook::moneyText_data()
 {
     QTest::addColumn<qint64>("cents");
@@ -173,15 +133,15 @@ void TestDaybook::moneyText()
 void TestDaybook::totalsAreExact()
 {
     TDaybookTotals small;
-    small.add(QLatin1Char('+'), *ParseCents(QStringLiteral("+0,10")));
-    small.add(QLatin1Char('+'), *ParseCents(QStringLiteral("+0,20")));
+    small.add(QLatin1Char('+'), *AmountCents(QStringLiteral("+0,10")));
+    small.add(QLatin1Char('+'), *AmountCents(QStringLiteral("+0,20")));
     QCOMPARE(MoneyText(small.income), QStringLiteral("0,30 €"));
 
     TDaybookTotals year;
     double drifting = 0;
     for (int i = 0; i < 100000; ++i) {
-        year.add(QLatin1Char('+'), *ParseCents(QStringLiteral("+0,10")));
-        year.add(QLatin1Char('-'), *ParseCents(QStringLiteral("-0,07")));
+        year.add(QLatin1Char('+'), *AmountCents(QStringLiteral("+0,10")));
+        year.add(QLatin1Char('-'), *AmountCents(QStringLiteral("-0,07")));
         drifting += 0.1 - 0.07;
     }
     QVERIFY(drifting != 3000.0);  // what binary floating point makes of it
@@ -191,7 +151,7 @@ void TestDaybook::totalsAreExact()
 
     // The largest amounts a record holds, a year long, still add up.
     TDaybookTotals big;
-    const qint64 largest = *ParseCents(QStringLiteral("+99999999999999"));
+    const qint64 largest = *AmountCents(QStringLiteral("+99999999999999"));
     for (int i = 0; i < 1000; ++i)
         big.add(QLatin1Char('+'), largest);
     QCOMPARE(MoneyText(big.income), QStringLiteral("99999999999999000,00 €"));
@@ -259,7 +219,7 @@ void TestDaybook::selection()
     const TDaybookTotals& t = selection.totals();
     const bool listed = pick == TRegisterPick::Income || pick == TRegisterPick::Expense ||
                         pick == TRegisterPick::Unsigned;
-    const TCents amount = listed ? *ParseCents(totale) : 0;
+    const TCents amount = listed ? *AmountCents(totale) : 0;
     QVERIFY(t.balance == amount);
     QVERIFY(t.income == (pick == TRegisterPick::Income ? amount : 0));
     QVERIFY(t.expense == (pick == TRegisterPick::Expense ? amount : 0));

@@ -9,8 +9,6 @@
 class TestStatsTotals : public QObject {
     Q_OBJECT
 private slots:
-    void amountCents_data();
-    void amountCents();
     void roundEuros_data();
     void roundEuros();
     void monthOfYear_data();
@@ -26,41 +24,6 @@ private:
 
     QTemporaryDir m_dir;
 };
-
-void TestStatsTotals::amountCents_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("readable");
-    QTest::addColumn<qint64>("cents");
-    QTest::newRow("stored form") << "1234,50" << true << qint64(123450);
-    QTest::newRow("one decimal") << "12,5" << true << qint64(1250);
-    QTest::newRow("whole") << "7" << true << qint64(700);
-    QTest::newRow("blanks and sign") << " +0,49 " << true << qint64(49);
-    QTest::newRow("comma first") << ",5" << true << qint64(50);
-    QTest::newRow("third decimal rounds up") << "0,125" << true << qint64(13);
-    QTest::newRow("third decimal below half") << "0,1249" << true << qint64(12);
-    QTest::newRow("negative half goes up") << "-0,125" << true << qint64(-12);
-    QTest::newRow("exponent") << "1,5E2" << true << qint64(15000);
-    QTest::newRow("negative exponent") << "25e-1" << true << qint64(250);
-    QTest::newRow("fifteen digits") << "999999999999999" << true << qint64(99999999999999900);
-    QTest::newRow("empty") << "" << false << qint64(0);
-    QTest::newRow("letters") << "abc" << false << qint64(0);
-    QTest::newRow("two commas") << "12,3,4" << false << qint64(0);
-    QTest::newRow("point") << "12.50" << false << qint64(0);
-    QTest::newRow("bare exponent") << "1e" << false << qint64(0);
-    QTest::newRow("too large") << "1E30" << false << qint64(0);
-}
-
-void TestStatsTotals::amountCents()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, readable);
-    QFETCH(qint64, cents);
-    const std::optional<qint64> result = AmountCents(text);
-    QCOMPARE(result.has_value(), readable);
-    if (readable)
-        QCOMPARE(*result, cents);
-}
 
 void TestStatsTotals::roundEuros_data()
 {
