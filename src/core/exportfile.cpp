@@ -3,11 +3,13 @@
 #include "core/cp1252.h"
 #include "core/filelock.h"
 #include "core/recordfile.h"
+#include "core/textutils.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -17,6 +19,18 @@ constexpr int kEstimateAfter = 1000;
 
 const QByteArrayView kYesBytes("S\xEC", 2);  // "Sì" in Windows-1252
 const QByteArrayView kNoBytes("No", 2);
+
+// The openings of data cells. Each kind is said twice: in the style for
+// Excel, and in sdnum (language 1040, Italian; "@" is text) for LibreOffice.
+// An amount also gives its value: x:num with a point, sdval with a comma.
+constexpr QByteArrayView kUntypedCell("<td style=\"text-align: left;\">");
+constexpr QByteArrayView kTextCell(
+    "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
+constexpr QByteArrayView kAmountCell(
+    "<td style=\"text-align: left; mso-number-format:'0\\.00';\" x:num=\"");
+constexpr QByteArrayView kAmountValue("\" sdval=\"");
+constexpr QByteArrayView kAmountFormat("\" sdnum=\"1040;1040;0,00\">");
+constexpr QByteArrayView kCellEnd("</td>");
 
 // Collects the text and hands it to the device in large pieces.
 class TChunkWriter {
@@ -70,6 +84,54 @@ private:
     size_t m_used = 0;
     bool m_ok = true;
 };
+
+// The value of an amount as a number, with that decimal mark and no
+// trailing zero decimals: "1234.56", "-12.5", "7". out holds 24 characters.
+qsizetype valueText(qint64 cents, char mark, char* out)
+{
+    // Amounts stay below 10^18 cents: the magnitude cannot overflow.
+    quint64 rest = quint64(cents < 0 ? -cents : cents);
+    const int fraction = int(rest % 100);
+    rest /= 100;
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    qsizetype size = 0;
+    if (cents < 0)
+        out[size++] = '-';
+    while (count > 0)
+        out[size++] = digits[--count];
+    if (fraction != 0) {
+        out[size++] = mark;
+        out[size++] = char('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            out[size++] = char('0' + fraction % 10);
+    }
+    return size;
+}
+
+void putCell(TChunkWriter& w, TCellKind kind, QByteArrayView text)
+{
+    std::optional<qint64> cents;
+    if (kind == TCellKind::Amount)
+        cents = AmountCents(text);
+    if (cents) {
+        char value[24];
+        w.put(kAmountCell);
+        w.put(QByteArrayView(value, valueText(*cents, '.', value)));
+        w.put(kAmountValue);
+        w.put(QByteArrayView(value, valueText(*cents, ',', value)));
+        w.put(kAmountFormat);
+    } else {
+        // An amount that cannot be read is shown as the text it is.
+        w.put(kind == TCellKind::Untyped ? kUntypedCell : kTextCell);
+    }
+    w.putEscaped(text);
+    w.put(kCellEnd);
+}
 
 } // namespace
 
@@ -165,6 +227,7 @@ QList<TExportColumn> ExportColumns(const TRecordLayout& layout,
             column.previewHeader = QString::fromUtf8(def.previewHeader);
         Q_ASSERT(def.field || computed);
         column.cell = def.field ? FieldCell(layout, QString::fromLatin1(def.field)) : computed;
+        column.kind = def.kind;
         columns.append(column);
     }
     return columns;
@@ -180,7 +243,8 @@ QList<TExportColumn> MovementExportColumns()
                              {"colPromemoria", "Promemoria", 300, "Promemoria"},
                              {"colDataSca", "Data scadenza", 180, "DataSca"},
                              {"colPreavviso", "Giorni preavviso", 150, "Preavviso"},
-                             {"colTotale", "Importo in euro", 150, "Totale"},
+                             {"colTotale", "Importo in euro", 150, "Totale", nullptr,
+                              TCellKind::Amount},
                              {"colPagatore", "Pagatore", 250, "Pagatore"},
                              {"colRecapitoPag", "Recapito", 250, "RecapitoPag"},
                              {"colCodFisc", "Codice fiscale", 200, "CodFisc"},
@@ -251,11 +315,8 @@ TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,
     const int total = rows.rowCount();
     for (int row = 0; row < total; ++row) {
         w.put(QByteArrayView("<tr>"));
-        for (int column = 0; column < columnCount; ++column) {
-            w.put(QByteArrayView("<td style=\"text-align: left;\">"));
-            w.putEscaped(rows.cell(row, column));
-            w.put(QByteArrayView("</td>"));
-        }
+        for (int column = 0; column < columnCount; ++column)
+            putCell(w, columns[column].kind, rows.cell(row, column));
         w.put(QByteArrayView("</tr>"));
         if (!w.ok())
             return TWriteOutcome::Failed;

@@ -21,12 +21,22 @@ class QIODevice;
 // text; it may point into the record or into scratch, and is trimmed later.
 using TCellSource = std::function<QByteArrayView(const char* record, QByteArray& scratch)>;
 
+// What a column's cells are to a spreadsheet program. Each data cell says
+// so itself, in the attributes both common programs read, so that they show
+// it as stored instead of guessing.
+enum class TCellKind {
+    Text,     // shown exactly as stored, never read as a number or a formula
+    Amount,   // a signed amount: a number with two decimals; text when unreadable
+    Untyped   // no kind said: the program guesses (the plain cells of the past)
+};
+
 struct TExportColumn {
     QString name;           // preview column, "colTipo"
     QString header;         // header text in the file
     int width = 0;          // written into the file's header cell
     QString previewHeader;  // header of the preview column when it differs
     TCellSource cell;
+    TCellKind kind = TCellKind::Text;
 
     QString shownHeader() const { return previewHeader.isEmpty() ? header : previewHeader; }
 };
@@ -99,6 +109,7 @@ struct TExportColumnDef {
     int width;
     const char* field;                    // nullptr: the table's computed cell
     const char* previewHeader = nullptr;  // UTF-8; nullptr: as in the file
+    TCellKind kind = TCellKind::Text;
 };
 
 // The columns of a table whose cells are fields of layout; a column without
@@ -115,7 +126,8 @@ enum class TWriteOutcome { Written, Failed, Stopped };
 
 // Writes the file text (one line, Windows-1252, no byte-order mark): the
 // header row, then one row per preview row. Cell texts have "&", "<" and
-// ">" written as entities, so the spreadsheet shows them as stored.
+// ">" written as entities, so the spreadsheet shows them as stored. Each
+// data cell carries its column's kind.
 // progress gets the rows written so far and returns false to stop.
 TWriteOutcome WriteExportText(QIODevice& out, const QString& sheetName,
                               const QList<TExportColumn>& columns, const TExportRows& rows,

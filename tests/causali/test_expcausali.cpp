@@ -34,7 +34,7 @@ TRecord causale(bool income, const QString& description, const QString& amount)
     return r;
 }
 
-QByteArray row(const QByteArray& tipo, const QByteArray& description, const QByteArray& totale)
+QByteArray row(const QByteArray& tipo, const QByteArray& description, const TExpectedCell& totale)
 {
     return ExpectedRow({tipo, description, "Ogni mese", totale, "Niccol\xF2 Rossi", "Via Po 3",
                         "RSSNCL80A01L219X", "01234567890", "Soci", "n@posta.it", "Bonifico",
@@ -134,8 +134,9 @@ void TestExpCausali::exportsEveryRecordInFileOrder()
     });
     const QByteArray expected =
         ExpectedExportHead("Riepilogo causali movimenti") + header +
-        row("Entrata", "Quote pi\xF9 spese", "+120,50") + row("Uscita", "", "-15,00") +
-        row("", "Luce", "-7,00") + kExpectedExportEnd;
+        row("Entrata", "Quote pi\xF9 spese", ExpectedAmount("+120,50", "120.5")) +
+        row("Uscita", "", ExpectedAmount("-15,00", "-15")) +
+        row("", "Luce", ExpectedAmount("-7,00", "-7")) + kExpectedExportEnd;
     QCOMPARE(FileBytes(exportFile()), expected);
     QCOMPARE(FileBytes(archive()), archiveBefore);  // an export only reads
 }

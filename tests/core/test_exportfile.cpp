@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TCellKind)
+
 namespace {
 
 QList<TExportColumn> threeColumns()
@@ -94,6 +96,8 @@ class TestExportFile : public QObject {
 private slots:
     void fileTextByteForByte_data();
     void fileTextByteForByte();
+    void cellKinds_data();
+    void cellKinds();
     void movementColumnsFromRecords();
     void missingAndUnreachableArchives();
     void unreadableRecordsAreSkippedAndCounted();
@@ -138,6 +142,59 @@ void TestExportFile::fileTextByteForByte()
         ExpectedHeaderRow({{"Causale", 300}, {"Modalit\xE0 pagamento", 250}, {"Saldato", 120}});
     QCOMPARE(text, ExpectedExportHead("Riepilogo annuale movimenti") + headerRow + dataRows +
                        kExpectedExportEnd);
+}
+
+void TestExportFile::cellKinds_data()
+{
+    QTest::addColumn<TCellKind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+    const auto amount = [](const QByteArray& text, const QByteArray& value) {
+        return ExpectedAmount(text, value).written;
+    };
+    const auto text = [](const QByteArray& text) { return TExpectedCell(text).written; };
+
+    QTest::newRow("leading zeros") << TCellKind::Text << "00100" << text("00100");
+    QTest::newRow("formula") << TCellKind::Text << "=1+1" << text("=1+1");
+    QTest::newRow("text like an amount") << TCellKind::Text << "+1,50" << text("+1,50");
+    QTest::newRow("income") << TCellKind::Amount << "+1234,56" << amount("+1234,56", "1234.56");
+    QTest::newRow("expense") << TCellKind::Amount << "-12,50" << amount("-12,50", "-12.5");
+    QTest::newRow("whole") << TCellKind::Amount << "+7,00" << amount("+7,00", "7");
+    QTest::newRow("cents") << TCellKind::Amount << "-0,05" << amount("-0,05", "-0.05");
+    QTest::newRow("zero") << TCellKind::Amount << "+0,00" << amount("+0,00", "0");
+    QTest::newRow("blanks trimmed") << TCellKind::Amount << "  -3,10 " << amount("-3,10", "-3.1");
+    QTest::newRow("third decimal") << TCellKind::Amount << "-0,125" << amount("-0,125", "-0.13");
+    QTest::newRow("exponent") << TCellKind::Amount << "+1E3" << amount("+1E3", "1000");
+    QTest::newRow("largest")
+        << TCellKind::Amount << "+9999999999999999,99"
+        << amount("+9999999999999999,99", "9999999999999999.99");
+    QTest::newRow("damaged amount") << TCellKind::Amount << "+12,3,4" << text("+12,3,4");
+    QTest::newRow("amount with markup")
+        << TCellKind::Amount << "+1<b>" << text("+1&lt;b&gt;");
+    QTest::newRow("empty amount") << TCellKind::Amount << "" << text("");
+    QTest::newRow("untyped")
+        << TCellKind::Untyped << "00100" << QByteArray("<td style=\"text-align: left;\">00100</td>");
+}
+
+// Each data cell says what it is; the header cells do not change with it.
+void TestExportFile::cellKinds()
+{
+    QFETCH(TCellKind, kind);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    QList<TExportColumn> columns;
+    columns.append({QStringLiteral("colTotale"), QStringLiteral("Importo in euro"), 150, {}, {},
+                    kind});
+    TExportRows preview(1);
+    preview.appendCell(ToCp1252(text));
+
+    QByteArray file;
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QCOMPARE(WriteExportText(buffer, QStringLiteral("Foglio"), columns, preview),
+             TWriteOutcome::Written);
+    QCOMPARE(file, ExpectedExportHead("Foglio") + ExpectedHeaderRow({{"Importo in euro", 150}}) +
+                       "<tr>" + written + "</tr>" + kExpectedExportEnd);
 }
 
 void TestExportFile::movementColumnsFromRecords()

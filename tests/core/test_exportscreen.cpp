@@ -1,5 +1,6 @@
 #include "core/exportscreen.h"
 #include "core/layouts.h"
+#include "exportfixture.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
 
@@ -227,7 +228,7 @@ void TestExportScreen::questionsAndAnswers()
     }
     QCOMPARE(QFile::exists(path), written);
     if (written)
-        QVERIFY(FileBytes(path).contains("<td style=\"text-align: left;\">Unico</td>"));
+        QVERIFY(FileBytes(path).contains(TExpectedCell("Unico").written));
     QCOMPARE(m_services->opened, opened ? QStringList{path} : QStringList{});
     QVERIFY(screen.isVisible());  // the screen stays for another export
 }

@@ -140,7 +140,7 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
         {"Tariffa applicata", 250}, {"Saldato", 120},
     });
 
-    auto rest = [](const QByteArray& tipo, const QByteArray& causale, const QByteArray& totale,
+    auto rest = [](const QByteArray& tipo, const QByteArray& causale, const TExpectedCell& totale,
                    const QByteArray& saldato) {
         return ExpectedRow({tipo, "05/03/2024", causale, "Chiamare l'amministratore",
                             "31/03/2024", "10", totale, "Niccol\xF2 Rossi", "Via Po 3, Torino",
@@ -150,9 +150,11 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
     };
     const QByteArray table =
         "<table x:str>" + headerRow +
-        rest("Entrata", "Quote &amp; rimborsi &lt;marzo&gt;", "+120,50", "No") +
-        rest("Uscita", "Spese condominiali pi\xF9 acqua", "-15,00", "S\xEC") +
-        rest("", "Terzo", "+1,00", "No") + kExpectedExportEnd;
+        rest("Entrata", "Quote &amp; rimborsi &lt;marzo&gt;", ExpectedAmount("+120,50", "120.5"),
+             "No") +
+        rest("Uscita", "Spese condominiali pi\xF9 acqua", ExpectedAmount("-15,00", "-15"),
+             "S\xEC") +
+        rest("", "Terzo", ExpectedAmount("+1,00", "1"), "No") + kExpectedExportEnd;
     QVERIFY(text.endsWith(table));
     QCOMPARE(FileBytes(archive()), archiveBefore);  // an export only reads
 }

@@ -40,7 +40,7 @@ private:
 namespace {
 
 // The file text, written out here piece by piece.
-QByteArray expectedFile(const QList<QList<QByteArray>>& rows)
+QByteArray expectedFile(const QList<QList<TExpectedCell>>& rows)
 {
     QByteArray text = ExpectedExportHead("Archivio Anagrafico") + ExpectedHeaderRow({
         {"Cognome e nome", 250},         {"Codice fiscale", 200},
@@ -57,7 +57,7 @@ QByteArray expectedFile(const QList<QList<QByteArray>>& rows)
         {"Categoria", 250},              {"Zona di appartenenza", 250},
         {"Note", 300},
     });
-    for (const QList<QByteArray>& row : rows)
+    for (const QList<TExpectedCell>& row : rows)
         text += ExpectedRow(row);
     return text + kExpectedExportEnd;
 }
@@ -158,10 +158,10 @@ void TestExpClienti::exportsEveryCardInFileOrder()
     QCOMPARE(m_services->lastBox().text, kExportDoneArchive);
     QCOMPARE(m_services->opened, QStringList{exportFile()});
 
-    QList<QByteArray> empty(24);
-    QList<QByteArray> verdi{"Verdi Anna"};
+    const QList<TExpectedCell> empty(24, "");
+    QList<TExpectedCell> verdi{"Verdi Anna"};
     verdi += empty;
-    QList<QByteArray> bianchi{"Bianchi"};
+    QList<TExpectedCell> bianchi{"Bianchi"};
     bianchi += empty;
     const QByteArray expected = expectedFile(
         {{"Rossi Niccol\xF2", "RSSNCL80A01L219X", "01/01/1980", "Torino", "01234567890",

@@ -25,10 +25,25 @@ QByteArray ExpectedHeaderRow(const QList<QPair<QByteArray, int>>& headers)
     return text + "</tr>";
 }
 
-QByteArray ExpectedRow(const QList<QByteArray>& cells)
+TExpectedCell::TExpectedCell(const QByteArray& text)
+    : written("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">" +
+              text + "</td>")
+{
+}
+
+TExpectedCell ExpectedAmount(const QByteArray& text, const QByteArray& value)
+{
+    TExpectedCell cell(text);
+    cell.written = "<td style=\"text-align: left; mso-number-format:'0\\.00';\" x:num=\"" + value +
+                   "\" sdval=\"" + QByteArray(value).replace('.', ',') +
+                   "\" sdnum=\"1040;1040;0,00\">" + text + "</td>";
+    return cell;
+}
+
+QByteArray ExpectedRow(const QList<TExpectedCell>& cells)
 {
     QByteArray text = "<tr>";
-    for (const QByteArray& cell : cells)
-        text += "<td style=\"text-align: left;\">" + cell + "</td>";
+    for (const TExpectedCell& cell : cells)
+        text += cell.written;
     return text + "</tr>";
 }

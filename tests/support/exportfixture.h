@@ -42,7 +42,15 @@ void RunExportScreen(TScriptedServices& services, QAbstractButton* trigger,
 QByteArray ExpectedExportHead(const QByteArray& sheetName);
 // The header row: each column's Windows-1252 text and width.
 QByteArray ExpectedHeaderRow(const QList<QPair<QByteArray, int>>& headers);
-// A row of Windows-1252 cells as written.
-QByteArray ExpectedRow(const QList<QByteArray>& cells);
+// A data cell as written: a text cell unless made by ExpectedAmount.
+struct TExpectedCell {
+    TExpectedCell(const char* text) : TExpectedCell(QByteArray(text)) {}
+    TExpectedCell(const QByteArray& text);
+    QByteArray written;
+};
+// An amount cell: its Windows-1252 text and its value with a point ("-12.5").
+TExpectedCell ExpectedAmount(const QByteArray& text, const QByteArray& value);
+// A row of cells as written.
+QByteArray ExpectedRow(const QList<TExpectedCell>& cells);
 // What closes the file text.
 inline constexpr char kExpectedExportEnd[] = "</table></body></html>";
