@@ -1,10 +1,13 @@
 // The spreadsheet exports on the year archive, through their screens: the
 // movement export (preview, then file) against a plain write of a file of
 // the same size, and the unpaid summary of income and expense against the
-// plain read of the archive.
+// plain read of the archive. The movement export's file is also set against
+// the same rows written with cells that say no kind, as files were written
+// before each cell said whether it is text or an amount.
 
 #include "benchsupport.h"
 
+#include "core/exportfile.h"
 #include "core/exportscreen.h"
 #include "core/services.h"
 #include "movements/expmovimenti.h"
@@ -12,10 +15,53 @@
 #include "unpaid/insoluti.h"
 #include "unpaid/menuinsoluti.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
+
+struct TKindTimes {
+    double typed = 0;
+    double typedCpu = 0;
+    double untyped = 0;
+    double untypedCpu = 0;
+};
+
+// The rows of the preview written with typed and with untyped cells, each
+// the best of three runs taken in turn, so that a busy moment of the
+// machine does not fall on one side alone.
+TKindTimes TimeCellKinds(const TExportRows& rows, const QString& folder)
+{
+    const QList<TExportColumn> typed = MovementExportColumns();
+    QList<TExportColumn> untyped = typed;
+    for (TExportColumn& column : untyped)
+        column.kind = TCellKind::Untyped;
+    const auto write = [&](const QList<TExportColumn>& columns, const QString& name) {
+        const TWriteOutcome outcome = ReplaceFile(folder + name, [&](QIODevice& out) {
+            return WriteExportText(out, QStringLiteral("Riepilogo annuale movimenti"), columns,
+                                   rows);
+        });
+        if (outcome != TWriteOutcome::Written)
+            qFatal("cannot write %s", qPrintable(name));
+    };
+    TKindTimes best{1e9, 1e9, 1e9, 1e9};
+    for (int run = 0; run < 3; ++run) {
+        double cpu = 0;
+        double wall = TimeWithCpu([&] { write(untyped, QStringLiteral("Senza_tipi.xls")); }, cpu);
+        best.untyped = std::min(best.untyped, wall);
+        best.untypedCpu = std::min(best.untypedCpu, cpu);
+        wall = TimeWithCpu([&] { write(typed, QStringLiteral("Con_tipi.xls")); }, cpu);
+        best.typed = std::min(best.typed, wall);
+        best.typedCpu = std::min(best.typedCpu, cpu);
+    }
+    ReportLine("%-44s %9.1f MB", "file with untyped cells",
+               QFileInfo(folder + QStringLiteral("Senza_tipi.xls")).size() / 1e6);
+    QFile::remove(folder + QStringLiteral("Senza_tipi.xls"));
+    QFile::remove(folder + QStringLiteral("Con_tipi.xls"));
+    return best;
+}
 
 void movementExportSection(const TBenchContext& context)
 {
@@ -35,6 +81,11 @@ void movementExportSection(const TBenchContext& context)
                 times.plainWrite, "plain write");
     ReportLine("%-44s %9.3f s", "processor time of the preview", times.previewCpu);
     ReportLine("%-44s %9.3f s", "processor time of the export file", times.fileCpu);
+
+    const TKindTimes kinds = TimeCellKinds(screen.model()->rows(), context.folder);
+    ReportRatio("file with untyped cells", kinds.untyped, kinds.untyped, "untyped file");
+    ReportRatio("file with typed cells", kinds.typed, kinds.untyped, "untyped file");
+    ReportRatio("its processor time", kinds.typedCpu, kinds.untypedCpu, "untyped file's");
     ReportPeak("peak memory");
 }
 
