@@ -22,8 +22,9 @@ case "$mode" in
     ;;
   test)
     testing=ON
-    # The tests read printed pages back with Qt Pdf.
-    packages+=(qt6-pdf-dev)
+    # The tests read printed pages back with Qt Pdf, and open export files
+    # in LibreOffice Calc, without its desktop parts.
+    packages+=(qt6-pdf-dev libreoffice-calc-nogui)
     ;;
   *)
     echo "usage: $0 start|test" >&2

@@ -1,0 +1,127 @@
+#include "calcreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+// Italian locale, for the interface and for reading and showing numbers.
+constexpr char kItalianProfile[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+    "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+    "oor:op=\"fuse\"><value>it-IT</value></prop></item>\n"
+    "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooLocale\" "
+    "oor:op=\"fuse\"><value>it-IT</value></prop></item>\n"
+    "</oor:items>\n";
+
+// The text export's options, by position: ";" between cells (59), "\"" around
+// text (34), UTF-8 (76), first line 1, no column formats, Italian (1040),
+// every text cell quoted, detect special numbers off (import only), cells
+// saved as shown.
+constexpr char kTextExport[] = "csv:Text - txt - csv (StarCalc):59,34,76,1,,1040,true,false,true";
+
+} // namespace
+
+QString CalcProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter, int timeoutMs)
+{
+    TCalcSheet sheet;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        sheet.error = QStringLiteral("no temporary folder");
+        return sheet;
+    }
+    const QString profile = work.filePath(QStringLiteral("profile"));
+    QDir().mkpath(profile + QStringLiteral("/user"));
+    QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(kItalianProfile) < 0) {
+        sheet.error = QStringLiteral("cannot write the profile");
+        return sheet;
+    }
+    settings.close();
+
+    const QString out = work.filePath(QStringLiteral("out"));
+    QStringList arguments{
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+        QStringLiteral("--headless"), QStringLiteral("--norestore"),
+        QStringLiteral("--nolockcheck")};
+    if (!importFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=") + importFilter;
+    arguments << QStringLiteral("--convert-to") << QString::fromLatin1(kTextExport)
+              << QStringLiteral("--outdir") << out << path;
+
+    QProcess calc;
+    calc.setProcessChannelMode(QProcess::MergedChannels);
+    calc.start(CalcProgram(), arguments);
+    if (!calc.waitForFinished(timeoutMs)) {
+        calc.kill();
+        calc.waitForFinished();
+        sheet.error = QStringLiteral("soffice did not finish: ") +
+                      QString::fromLocal8Bit(calc.readAll());
+        return sheet;
+    }
+    const QString csv = out + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
+                        QStringLiteral(".csv");
+    QFile result(csv);
+    if (calc.exitStatus() != QProcess::NormalExit || calc.exitCode() != 0 ||
+        !result.open(QIODevice::ReadOnly)) {
+        sheet.error = QStringLiteral("soffice wrote no sheet: ") +
+                      QString::fromLocal8Bit(calc.readAll());
+        return sheet;
+    }
+    sheet.rows = ParseCalcText(QString::fromUtf8(result.readAll()));
+    return sheet;
+}
+
+QList<TShownRow> ParseCalcText(const QString& text)
+{
+    QList<TShownRow> rows;
+    TShownRow row;
+    TShownCell cell;
+    bool inQuotes = false;
+    bool cellStarted = false;
+    const auto endCell = [&] {
+        row << cell;
+        cell = TShownCell();
+        cellStarted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
+                cell.text += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                cell.text += text.at(++i);
+            else
+                inQuotes = false;
+        } else if (c == QLatin1Char('"') && !cellStarted) {
+            inQuotes = cell.quoted = cellStarted = true;
+        } else if (c == QLatin1Char(';')) {
+            endCell();
+        } else if (c == QLatin1Char('\n')) {
+            endCell();
+            rows << row;
+            row.clear();
+        } else if (c != QLatin1Char('\r')) {
+            cell.text += c;
+            cellStarted = true;
+        }
+    }
+    if (cellStarted || !row.isEmpty()) {
+        endCell();
+        rows << row;
+    }
+    return rows;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// LibreOffice Calc, run headless, as the reader of export files: it opens a
+// file as a double click does and gives back every cell as it shows it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TShownCell {
+    QString text;         // as Calc shows it
+    bool quoted = false;  // true for a text cell, false for a number or an empty cell
+};
+using TShownRow = QList<TShownCell>;
+
+struct TCalcSheet {
+    QString error;  // empty when Calc read the file
+    QList<TShownRow> rows;
+};
+
+// The soffice program on the path, or empty when LibreOffice is not installed.
+QString CalcProgram();
+
+// Opens path in Calc with the import filter Calc picks itself (or the one
+// named), in a fresh private profile set to the Italian locale, and saves its
+// first sheet as text: cells as shown, text cells quoted. The first start of
+// a profile is slow; timeoutMs bounds each run.
+TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter = {},
+                        int timeoutMs = 120000);
+
+// A Calc text export (";" between cells, "\"" around text) split into cells.
+QList<TShownRow> ParseCalcText(const QString& text);
