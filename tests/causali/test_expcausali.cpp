@@ -1,5 +1,6 @@
 #include "causali/causali.h"
 #include "causali/expcausali.h"
+#include "calcreader.h"
 #include "core/layouts.h"
 #include "exportfixture.h"
 #include "scriptedservices.h"
@@ -52,6 +53,7 @@ private slots:
 
     void exportsEveryRecordInFileOrder();
     void emptyArchiveGivesTheHeaderRowAlone();
+    void calcShowsEveryCellAsStored();
 
 private:
     QString archive() const { return m_services->folder + QStringLiteral("Causali.pro"); }
@@ -153,6 +155,47 @@ void TestExpCausali::emptyArchiveGivesTheHeaderRowAlone()
     QCOMPARE(text.count("<tr>"), 1);
     QVERIFY(text.endsWith("Tariffa applicata</td></tr></table></body></html>"));
     QVERIFY(m_services->opened.isEmpty());
+}
+
+// Opened in LibreOffice Calc: the amounts are numbers with two decimals,
+// an amount that cannot be read and every other cell show as stored.
+void TestExpCausali::calcShowsEveryCellAsStored()
+{
+    if (CalcProgram().isEmpty())
+        QSKIP("LibreOffice Calc (soffice) is not installed; ./contavia.sh test installs it");
+    TRecord damaged = causale(true, QStringLiteral("000042"), QStringLiteral("1,2,3"));
+    WriteBytes(archive(), causale(true, QStringLiteral("=1+1"), QStringLiteral("120,50")).bytes() +
+                              causale(false, QStringLiteral("Quote & <soci>"), QStringLiteral("7"))
+                                  .bytes() +
+                              damaged.bytes());
+
+    m_services->boxAnswers = {true, false};
+    runExport([&](TfrmExpCausali& screen) { screen.cmdEsporta->click(); });
+    const TCalcSheet sheet = ReadWithCalc(exportFile());
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+
+    TShownRow headers;
+    for (const char* header :
+         {"Tipo movimento", "Causale", "Promemoria", "Importo in euro", "Pagatore", "Recapito",
+          "Codice fiscale", "Partita IVA", "Categoria", "E-mail", "Modalità pagamento",
+          "Beneficiario", "Recapito", "Note", "Tariffa applicata"})
+        headers << ShownText(QString::fromUtf8(header));
+    const auto shownRow = [](const char* tipo, const QString& description, const TShownCell& amount) {
+        TShownRow cells{ShownText(QString::fromUtf8(tipo)), ShownText(description),
+                        ShownText(QStringLiteral("Ogni mese")), amount};
+        for (const char* text : {"Niccolò Rossi", "Via Po 3", "RSSNCL80A01L219X", "01234567890",
+                                 "Soci", "n@posta.it", "Bonifico", "Circolo", "Corso Francia 1",
+                                 "Nota", "Ridotta"})
+            cells << ShownText(QString::fromUtf8(text));
+        return cells;
+    };
+    const QStringList wrong = ShownDifferences(
+        sheet.rows,
+        {headers, shownRow("Entrata", QStringLiteral("=1+1"), ShownNumber(QStringLiteral("120,50"))),
+         shownRow("Uscita", QStringLiteral("Quote & <soci>"), ShownNumber(QStringLiteral("-7,00"))),
+         shownRow("Entrata", QStringLiteral("000042"), ShownText(QStringLiteral("+1,2,3")))},
+        {"formula", "expense", "damaged amount"});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestExpCausali)

@@ -58,12 +58,6 @@ const QStringList kHeaders{
     "E-mail",         "Modalità pagamento", "Beneficiario",    "Recapito",
     "CRO o Ricevuta n.", "Note",          "Tariffa applicata", "Saldato"};
 
-QString describe(const TShownCell& cell)
-{
-    return (cell.quoted ? QStringLiteral("text \"%1\"") : QStringLiteral("number %1"))
-        .arg(cell.text);
-}
-
 } // namespace
 
 // The movement export as LibreOffice Calc opens it: every cell shown as
@@ -116,35 +110,30 @@ void TestExpCalc::cellsAreShownAsStored()
 
     const TCalcSheet sheet = ReadWithCalc(file, importFilter);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
-    QCOMPARE(sheet.rows.size(), 1 + trickyFields().size());
 
-    for (int column = 0; column < kHeaders.size(); ++column) {
-        const TShownCell& cell = sheet.rows.at(0).value(column);
-        QVERIFY2(cell.quoted && cell.text == kHeaders.at(column), qPrintable(describe(cell)));
-    }
-
+    // Each movement shows its tricky field as the table says; its other
+    // cells are those of the default movement: texts as the preview holds
+    // them, the amount +10,00 as a number.
+    QList<TShownRow> expected{{}};
+    QStringList names;
+    for (const QString& header : kHeaders)
+        expected[0] << ShownText(header);
     const int columns = int(kHeaders.size());
-    QStringList wrong;  // every cell shown otherwise than expected
     for (int row = 0; row < trickyFields().size(); ++row) {
         const TTricky& tricky = trickyFields().at(row);
-        const TShownRow& shown = sheet.rows.at(row + 1);
-        QCOMPARE(shown.size(), columns);
+        names << QString::fromUtf8(tricky.what);
+        TShownRow cells;
         for (int column = 0; column < columns; ++column) {
-            // Elsewhere the cells of the default movement: texts as the
-            // preview holds them, the amount +10,00 as a number.
-            const QString stored = preview.at(row * columns + column);
-            TShownCell expected{stored, !stored.isEmpty()};
             if (column == tricky.column)
-                expected = {tricky.shown, !tricky.number && !tricky.shown.isEmpty()};
+                cells << (tricky.number ? ShownNumber(tricky.shown) : ShownText(tricky.shown));
             else if (column == kAmountColumn)
-                expected = {QStringLiteral("10,00"), false};
-            const TShownCell& cell = shown.at(column);
-            if (cell.text != expected.text || cell.quoted != expected.quoted)
-                wrong << QString::fromUtf8(tricky.what) + QStringLiteral(", ") +
-                             kHeaders.at(column) + QStringLiteral(": ") + describe(cell) +
-                             QStringLiteral(" instead of ") + describe(expected);
+                cells << ShownNumber(QStringLiteral("10,00"));
+            else
+                cells << ShownText(preview.at(row * columns + column));
         }
+        expected << cells;
     }
+    const QStringList wrong = ShownDifferences(sheet.rows, expected, names);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 

@@ -1,3 +1,4 @@
+#include "calcreader.h"
 #include "exportfixture.h"
 #include "registry/anagrafica.h"
 #include "registry/expclienti.h"
@@ -19,6 +20,7 @@ private slots:
 
     void exportsEveryCardInFileOrder();
     void emptyArchiveGivesTheHeaderRowAlone();
+    void calcShowsEveryCellAsStored();
 
 private:
     QString archive() const { return m_services->folder + QStringLiteral("Anagrafica.pro"); }
@@ -185,6 +187,53 @@ void TestExpClienti::emptyArchiveGivesTheHeaderRowAlone()
     QCOMPARE(FileBytes(exportFile()), expectedFile({}));
     QVERIFY(m_services->opened.isEmpty());
     QVERIFY(QFile::exists(archive()));
+}
+
+// Opened in LibreOffice Calc, a card whose every exported field a
+// spreadsheet program would change if it guessed shows exactly as stored.
+void TestExpClienti::calcShowsEveryCellAsStored()
+{
+    if (CalcProgram().isEmpty())
+        QSKIP("LibreOffice Calc (soffice) is not installed; ./contavia.sh test installs it");
+    const QString note = QStringLiteral("0123456789").repeated(25);
+    const QList<std::pair<QString, QString>> fields{
+        {"CodFisc", "0123456789012345"},     {"DataNasc", "01/01/1980"},
+        {"ComuneNasc", "Forlì"},             {"Iva", "01234567890"},
+        {"Indirizzo", "Via Po 3 & 5 <int. 2>"}, {"ComuneRes", "Città di Castello"},
+        {"Recapito", "1/2"},                 {"TelCasa", "0612345678"},
+        {"TelCel", "+393471234567"},         {"Email", "50%"},
+        {"Professione", "=SOMMA(1;2)"},      {"Iban", "IT60X0542811101000000123456"},
+        {"Intestatario", "    "},            {"Pagamento", "Contanti € 5"},
+        {"Prodotti", "1,50"},                {"TipoDoc", "Carta d'identità"},
+        {"NumDoc", "00012345"},              {"EnteRil", "1E3"},
+        {"DataRil", "02/02/2020"},           {"DataSca", "02/02/2030"},
+        {"Codice", "000042"},                {"Categoria", "-12,50"},
+        {"Zona", "VERO"},                    {"Note", note}};
+    QMap<QString, QString> card{{"Cognome", "D'Àngelo"}, {"Nome", "=1+1"}};
+    for (const auto& [field, text] : fields)
+        card.insert(field, text);
+    WriteRegistry(archive(), {RegistryCard(card)});
+
+    m_services->boxAnswers = {true, false};
+    runExport([&](TfrmExpClienti& screen) { screen.cmdEsporta->click(); });
+    const TCalcSheet sheet = ReadWithCalc(exportFile());
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+
+    TShownRow headers;
+    for (const char* header :
+         {"Cognome e nome", "Codice fiscale", "Data di nascita", "Comune di nascita",
+          "Partita IVA", "Indirizzo di residenza", "Città di residenza",
+          "Recapito preferenziale", "Tel. casa", "Tel. cellulare", "E-mail", "Professione",
+          "IBAN", "Intestatario C/C", "Modalità di pagamento",
+          "Prodotti e servizi di interesse", "Tipo documento", "Numero documento",
+          "Ente di rilascio", "Data di rilascio", "Data di scadenza", "Codice Cliente",
+          "Categoria", "Zona di appartenenza", "Note"})
+        headers << ShownText(QString::fromUtf8(header));
+    TShownRow cells{ShownText(QStringLiteral("D'Àngelo =1+1"))};
+    for (const auto& [field, text] : fields)
+        cells << ShownText(text.trimmed());
+    const QStringList wrong = ShownDifferences(sheet.rows, {headers, cells}, {"the card"});
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestExpClienti)

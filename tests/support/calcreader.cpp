@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // Italian locale, for the interface and for reading and showing numbers.
@@ -124,4 +126,49 @@ QList<TShownRow> ParseCalcText(const QString& text)
         rows << row;
     }
     return rows;
+}
+
+TShownCell ShownText(const QString& text)
+{
+    return {text, !text.isEmpty()};
+}
+
+TShownCell ShownNumber(const QString& shown)
+{
+    return {shown, false};
+}
+
+namespace {
+
+QString describe(const TShownCell& cell)
+{
+    return (cell.quoted ? QStringLiteral("text \"%1\"") : QStringLiteral("number %1"))
+        .arg(cell.text);
+}
+
+} // namespace
+
+QStringList ShownDifferences(const QList<TShownRow>& shown, const QList<TShownRow>& expected,
+                             const QStringList& rowNames)
+{
+    QStringList wrong;
+    if (shown.size() != expected.size())
+        wrong << QStringLiteral("%1 rows instead of %2").arg(shown.size()).arg(expected.size());
+    const TShownRow headers = expected.value(0);
+    for (qsizetype row = 0; row < std::min(shown.size(), expected.size()); ++row) {
+        const QString name = row == 0 ? QStringLiteral("header row") : rowNames.value(row - 1);
+        if (shown.at(row).size() != expected.at(row).size())
+            wrong << QStringLiteral("%1: %2 cells instead of %3")
+                         .arg(name)
+                         .arg(shown.at(row).size())
+                         .arg(expected.at(row).size());
+        for (qsizetype column = 0; column < expected.at(row).size(); ++column) {
+            const TShownCell cell = shown.at(row).value(column);
+            const TShownCell& want = expected.at(row).at(column);
+            if (cell.text != want.text || cell.quoted != want.quoted)
+                wrong << QStringLiteral("%1, %2: %3 instead of %4")
+                             .arg(name, headers.value(column).text, describe(cell), describe(want));
+        }
+    }
+    return wrong;
 }

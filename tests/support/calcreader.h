@@ -30,3 +30,12 @@ TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter = {},
 
 // A Calc text export (";" between cells, "\"" around text) split into cells.
 QList<TShownRow> ParseCalcText(const QString& text);
+
+// What a cell must show: a text (quoted; an empty text is an empty cell) or a number.
+TShownCell ShownText(const QString& text);
+TShownCell ShownNumber(const QString& shown);
+
+// Every cell of shown that differs from expected, described by its row name
+// and column header; the first row of both is the header row.
+QStringList ShownDifferences(const QList<TShownRow>& shown, const QList<TShownRow>& expected,
+                             const QStringList& rowNames);
