@@ -162,7 +162,7 @@ void TestExpCausali::emptyArchiveGivesTheHeaderRowAlone()
 void TestExpCausali::calcShowsEveryCellAsStored()
 {
     if (CalcProgram().isEmpty())
-        QSKIP("LibreOffice Calc (soffice) is not installed; ./contavia.sh test installs it");
+        QSKIP(kCalcMissing);
     TRecord damaged = causale(true, QStringLiteral("000042"), QStringLiteral("1,2,3"));
     WriteBytes(archive(), causale(true, QStringLiteral("=1+1"), QStringLiteral("120,50")).bytes() +
                               causale(false, QStringLiteral("Quote & <soci>"), QStringLiteral("7"))
@@ -174,12 +174,10 @@ void TestExpCausali::calcShowsEveryCellAsStored()
     const TCalcSheet sheet = ReadWithCalc(exportFile());
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
 
-    TShownRow headers;
-    for (const char* header :
-         {"Tipo movimento", "Causale", "Promemoria", "Importo in euro", "Pagatore", "Recapito",
-          "Codice fiscale", "Partita IVA", "Categoria", "E-mail", "Modalità pagamento",
-          "Beneficiario", "Recapito", "Note", "Tariffa applicata"})
-        headers << ShownText(QString::fromUtf8(header));
+    const TShownRow headers = ShownTexts(
+        {"Tipo movimento", "Causale", "Promemoria", "Importo in euro", "Pagatore", "Recapito",
+         "Codice fiscale", "Partita IVA", "Categoria", "E-mail", "Modalità pagamento",
+         "Beneficiario", "Recapito", "Note", "Tariffa applicata"});
     const auto shownRow = [](const char* tipo, const QString& description, const TShownCell& amount) {
         TShownRow cells{ShownText(QString::fromUtf8(tipo)), ShownText(description),
                         ShownText(QStringLiteral("Ogni mese")), amount};

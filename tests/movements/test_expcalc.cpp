@@ -51,12 +51,15 @@ const QList<TTricky>& trickyFields()
 
 constexpr int kAmountColumn = 6;  // "Importo in euro"
 
-const QStringList kHeaders{
-    "Tipo movimento", "Data operazione",  "Causale",           "Promemoria",
-    "Data scadenza",  "Giorni preavviso", "Importo in euro",   "Pagatore",
-    "Recapito",       "Codice fiscale",   "Partita IVA",       "Categoria",
-    "E-mail",         "Modalità pagamento", "Beneficiario",    "Recapito",
-    "CRO o Ricevuta n.", "Note",          "Tariffa applicata", "Saldato"};
+const TShownRow& headers()
+{
+    static const TShownRow row = ShownTexts(
+        {"Tipo movimento", "Data operazione", "Causale", "Promemoria", "Data scadenza",
+         "Giorni preavviso", "Importo in euro", "Pagatore", "Recapito", "Codice fiscale",
+         "Partita IVA", "Categoria", "E-mail", "Modalità pagamento", "Beneficiario", "Recapito",
+         "CRO o Ricevuta n.", "Note", "Tariffa applicata", "Saldato"});
+    return row;
+}
 
 } // namespace
 
@@ -82,7 +85,7 @@ void TestExpCalc::cellsAreShownAsStored()
 {
     QFETCH(QString, importFilter);
     if (CalcProgram().isEmpty())
-        QSKIP("LibreOffice Calc (soffice) is not installed; ./contavia.sh test installs it");
+        QSKIP(kCalcMissing);
 
     TScriptedServices services;
     const QString archive = services.folder + QStringLiteral("2024.eur");
@@ -114,11 +117,9 @@ void TestExpCalc::cellsAreShownAsStored()
     // Each movement shows its tricky field as the table says; its other
     // cells are those of the default movement: texts as the preview holds
     // them, the amount +10,00 as a number.
-    QList<TShownRow> expected{{}};
+    QList<TShownRow> expected{headers()};
     QStringList names;
-    for (const QString& header : kHeaders)
-        expected[0] << ShownText(header);
-    const int columns = int(kHeaders.size());
+    const int columns = int(headers().size());
     for (int row = 0; row < trickyFields().size(); ++row) {
         const TTricky& tricky = trickyFields().at(row);
         names << QString::fromUtf8(tricky.what);

@@ -194,7 +194,7 @@ void TestExpClienti::emptyArchiveGivesTheHeaderRowAlone()
 void TestExpClienti::calcShowsEveryCellAsStored()
 {
     if (CalcProgram().isEmpty())
-        QSKIP("LibreOffice Calc (soffice) is not installed; ./contavia.sh test installs it");
+        QSKIP(kCalcMissing);
     const QString note = QStringLiteral("0123456789").repeated(25);
     const QList<std::pair<QString, QString>> fields{
         {"CodFisc", "0123456789012345"},     {"DataNasc", "01/01/1980"},
@@ -219,16 +219,14 @@ void TestExpClienti::calcShowsEveryCellAsStored()
     const TCalcSheet sheet = ReadWithCalc(exportFile());
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
 
-    TShownRow headers;
-    for (const char* header :
-         {"Cognome e nome", "Codice fiscale", "Data di nascita", "Comune di nascita",
-          "Partita IVA", "Indirizzo di residenza", "Città di residenza",
-          "Recapito preferenziale", "Tel. casa", "Tel. cellulare", "E-mail", "Professione",
-          "IBAN", "Intestatario C/C", "Modalità di pagamento",
-          "Prodotti e servizi di interesse", "Tipo documento", "Numero documento",
-          "Ente di rilascio", "Data di rilascio", "Data di scadenza", "Codice Cliente",
-          "Categoria", "Zona di appartenenza", "Note"})
-        headers << ShownText(QString::fromUtf8(header));
+    const TShownRow headers = ShownTexts(
+        {"Cognome e nome", "Codice fiscale", "Data di nascita", "Comune di nascita",
+         "Partita IVA", "Indirizzo di residenza", "Città di residenza",
+         "Recapito preferenziale", "Tel. casa", "Tel. cellulare", "E-mail", "Professione",
+         "IBAN", "Intestatario C/C", "Modalità di pagamento",
+         "Prodotti e servizi di interesse", "Tipo documento", "Numero documento",
+         "Ente di rilascio", "Data di rilascio", "Data di scadenza", "Codice Cliente",
+         "Categoria", "Zona di appartenenza", "Note"});
     TShownRow cells{ShownText(QStringLiteral("D'Àngelo =1+1"))};
     for (const auto& [field, text] : fields)
         cells << ShownText(text.trimmed());

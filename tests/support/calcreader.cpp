@@ -138,6 +138,14 @@ TShownCell ShownNumber(const QString& shown)
     return {shown, false};
 }
 
+TShownRow ShownTexts(std::initializer_list<const char*> texts)
+{
+    TShownRow row;
+    for (const char* text : texts)
+        row << ShownText(QString::fromUtf8(text));
+    return row;
+}
+
 namespace {
 
 QString describe(const TShownCell& cell)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 struct TShownCell {
     QString text;         // as Calc shows it
@@ -20,6 +21,9 @@ struct TCalcSheet {
 
 // The soffice program on the path, or empty when LibreOffice is not installed.
 QString CalcProgram();
+// Why a test that needs it is skipped.
+inline constexpr char kCalcMissing[] =
+    "LibreOffice Calc (soffice) is not installed; ./contavia.sh test installs it";
 
 // Opens path in Calc with the import filter Calc picks itself (or the one
 // named), in a fresh private profile set to the Italian locale, and saves its
@@ -34,6 +38,8 @@ QList<TShownRow> ParseCalcText(const QString& text);
 // What a cell must show: a text (quoted; an empty text is an empty cell) or a number.
 TShownCell ShownText(const QString& text);
 TShownCell ShownNumber(const QString& shown);
+// Text cells of UTF-8 texts: a header row, say.
+TShownRow ShownTexts(std::initializer_list<const char*> texts);
 
 // Every cell of shown that differs from expected, described by its row name
 // and column header; the first row of both is the header row.
