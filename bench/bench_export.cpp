@@ -56,7 +56,7 @@ TKindTimes TimeCellKinds(const TExportRows& rows, const QString& folder)
         best.typed = std::min(best.typed, wall);
         best.typedCpu = std::min(best.typedCpu, cpu);
     }
-    ReportLine("%-44s %9.1f MB", "file with untyped cells",
+    ReportLine("%-44s %9.1f MB", "size of the file with untyped cells",
                QFileInfo(folder + QStringLiteral("Senza_tipi.xls")).size() / 1e6);
     QFile::remove(folder + QStringLiteral("Senza_tipi.xls"));
     QFile::remove(folder + QStringLiteral("Con_tipi.xls"));
