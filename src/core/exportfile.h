@@ -27,7 +27,7 @@ using TCellSource = std::function<QByteArrayView(const char* record, QByteArray&
 enum class TCellKind {
     Text,     // shown exactly as stored, never read as a number or a formula
     Amount,   // a signed amount: a number with two decimals; text when unreadable
-    Untyped   // no kind said: the program guesses (the plain cells of the past)
+    Untyped   // says nothing and the program guesses, as in files written before
 };
 
 struct TExportColumn {
