@@ -9,7 +9,7 @@
 #include "shell/screens.h"
 
 #include <QClipboard>
-#include <QListView>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -52,7 +52,7 @@ QStringList rows(TListPanel* panel)
     return lines;
 }
 
-void doubleClickRow(QListView* view, int row)
+void doubleClickRow(QTableView* view, int row)
 {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     const QPoint at(rect.left() + 30, rect.center().y());
@@ -370,7 +370,7 @@ void TestTrovaCausali::closeAndOtherModesCopyNothing()
 
     // A double click on the list's blank part with no line selected.
     onList([](TfrmTrovaCausali& list) {
-        QListView* view = list.panLista->lstRecords;
+        QTableView* view = list.panLista->lstRecords;
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, view->viewport()->height() - 5));
         QVERIFY(!list.isVisible());
     });

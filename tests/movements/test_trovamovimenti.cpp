@@ -6,8 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 class TestTrovaMovimenti : public QObject {
@@ -54,7 +54,7 @@ QList<int> records(TListPanel* panel)
     return numbers;
 }
 
-void doubleClickRow(QListView* view, int row)
+void doubleClickRow(QTableView* view, int row)
 {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
@@ -317,7 +317,7 @@ void TestTrovaMovimenti::doubleClickWithoutSelectionKeepsTheCard()
     withSearch([&](TfrmTrovaMovimenti& s) {
         s.panAvvio->btnCerca->click();
         QCOMPARE(s.panContainer->selectedRow(), -1);
-        QListView* view = s.panContainer->lstRecords;
+        QTableView* view = s.panContainer->lstRecords;
         const QPoint below(10, view->viewport()->height() - 5);
         QVERIFY(!view->indexAt(below).isValid());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
