@@ -42,6 +42,15 @@ QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
+// What a screen reader calls an input: its caption without the colon.
+QString spokenCaption(const QString& caption)
+{
+    QString text = TrimText(caption);
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return TrimText(text);
+}
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -161,6 +170,9 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
     txtTrova = new QLineEdit(this);
     txtTrova->setObjectName(QStringLiteral("txtTrova"));
     btnTrova = button(this, QStringLiteral("btnTrova"), QStringLiteral("Trova"));
+    // The find input is named after its button and described by the line above it.
+    txtTrova->setAccessibleName(btnTrova->text());
+    txtTrova->setAccessibleDescription(lblRigo01->text());
     SetEnterTarget(txtTrova, btnTrova);
 
     lstRecords = new QTableView(this);
@@ -484,6 +496,8 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
         chain.append(edit);
         auto* caption = new QLabel(def.caption, this);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setBuddy(edit);
+        edit->setAccessibleName(spokenCaption(def.caption));
         const int column = int(i) / perColumn;
         const int row = int(i) % perColumn;
         grid->addWidget(caption, row, column * 2);

@@ -4,6 +4,7 @@
 #include "listchecks.h"
 #include "scriptedservices.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +151,13 @@ void TestTrovaMovimenti::opensOnTheCriteriaAndSwitchesPanels()
             QCOMPARE(s.focusWidget(), chain.at(i + 1));
         }
         QVERIFY(s.panAvvio->isVisible());
+        // Each criterion is named after its caption.
+        auto spoken = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(spoken(s.txtData), QStringLiteral("Data operazione (gg/mm/aaaa)"));
+        QCOMPARE(spoken(s.txtRicevuta), QStringLiteral("CRO / Ricevuta n."));
+        QCOMPARE(spoken(s.panContainer->txtTrova), QStringLiteral("Trova"));
 
         auto* attendere = s.findChild<QLabel*>(QStringLiteral("lblAttendere"));
         QTest::mousePress(s.panAvvio->btnCerca, Qt::LeftButton);
@@ -368,7 +376,8 @@ void TestTrovaMovimenti::resultColumnsShowTheAmountWithoutScrolling()
         const auto alignment =
             model->data(model->index(0, 4), Qt::TextAlignmentRole).value<Qt::Alignment>();
         QVERIFY(alignment & Qt::AlignRight);
-        QCOMPARE(view->accessibleName(), QStringLiteral("Trova movimenti in archivio"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name),
+                 QStringLiteral("Trova movimenti in archivio"));
 
         QHeaderView* header = view->horizontalHeader();
         QVERIFY(!view->horizontalScrollBar()->isVisible());
