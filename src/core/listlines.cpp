@@ -507,39 +507,42 @@ std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& column
             order[size_t(i)] = i;
         return order;
     }
-    // A key beside each line's index, so that the sort moves small pairs
-    // and most comparisons never reach the lines.
+    // A key beside each line's index and cell, so that the sort moves small
+    // records and most comparisons never reach the lines.
     struct TKeyed {
         quint64 key;
         int index;
+        QByteArrayView cell;
     };
     const TLinePiece::TValue value = columns.column(column).value;
     std::vector<TKeyed> keyed(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const QByteArrayView cell = columns.cell(lines, i, column);
-        quint64 key = 0;
-        switch (value) {
-        case TLinePiece::TValue::Text:
-            key = textKey(cell);
-            break;
-        case TLinePiece::TValue::Amount:
-            key = quint64(amountKey(cell)) ^ (quint64(1) << 63);
-            break;
-        case TLinePiece::TValue::Date:
-            key = quint64(dateKey(cell)) ^ (quint64(1) << 63);
-            break;
-        }
-        keyed[size_t(i)] = {key, i};
-    }
+    for (int i = 0; i < n; ++i)
+        keyed[size_t(i)] = {0, i, columns.cell(lines, i, column)};
     if (value == TLinePiece::TValue::Text) {
-        std::sort(keyed.begin(), keyed.end(), [&](const TKeyed& x, const TKeyed& y) {
+        // Cells often start alike: the key is taken past what they all share.
+        qsizetype shared = n > 0 ? keyed.front().cell.size() : 0;
+        for (const TKeyed& k : keyed) {
+            const QByteArrayView first = keyed.front().cell;
+            shared = std::min(shared, k.cell.size());
+            qsizetype i = 0;
+            while (i < shared && k.cell[i] == first[i])
+                ++i;
+            shared = i;
+        }
+        for (TKeyed& k : keyed)
+            k.key = textKey(k.cell.sliced(shared));
+        std::sort(keyed.begin(), keyed.end(), [](const TKeyed& x, const TKeyed& y) {
             if (x.key != y.key)
                 return x.key < y.key;
-            const int c = CompareLines(columns.cell(lines, x.index, column),
-                                       columns.cell(lines, y.index, column));
+            const int c = CompareLines(x.cell, y.cell);
             return c != 0 ? c < 0 : x.index < y.index;
         });
     } else {
+        for (TKeyed& k : keyed) {
+            const qint64 number =
+                value == TLinePiece::TValue::Amount ? amountKey(k.cell) : dateKey(k.cell);
+            k.key = quint64(number) ^ (quint64(1) << 63);
+        }
         std::sort(keyed.begin(), keyed.end(), [](const TKeyed& x, const TKeyed& y) {
             return x.key != y.key ? x.key < y.key : x.index < y.index;
         });
