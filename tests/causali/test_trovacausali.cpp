@@ -75,6 +75,7 @@ private slots:
     void listsEveryDescribedCausaleInOrder();
     void onlyEmptyCausaliGiveAnEmptyList();
     void causaliModeLoadsThatVeryCardWithItsNumber();
+    void pickedByKeyboard();
     void movimentiModeFillsTheTemplateOfAStoredMovement();
     void movementPaymentTakes150TypedAnd250Picked();
     void closeAndOtherModesCopyNothing();
@@ -247,6 +248,31 @@ void TestTrovaCausali::causaliModeLoadsThatVeryCardWithItsNumber()
              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     QCOMPARE(QFileInfo(archive()).size(), 3 * 1628);
     QCOMPARE(ReadOneRecord(archive(), kCausaleLayout, 1).get(QStringLiteral("Pagamento")), kLong250);
+}
+
+// Tab into the list, the arrows to a row, Enter to pick it: the row's own
+// record, though the row above it is the same line.
+void TestTrovaCausali::pickedByKeyboard()
+{
+    writeRecords(archive(), {causale({{"Promemoria", "primo"}}), causale({{"Causale", "Luce"}}),
+                             causale({{"Promemoria", "terzo"}})});
+    onList([&](TfrmTrovaCausali& list) {
+        QTableView* view = list.panLista->lstRecords;
+        QCOMPARE(QApplication::focusWidget(), list.panLista->txtTrova);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(list.panLista->selectedRecord(), 2);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(list.panLista->selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!list.isVisible());
+    });
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdTrova"))->click();
+    QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(m_editor->txtPromemoria->text(), QStringLiteral("terzo"));
+    QVERIFY(m_services->boxes.isEmpty());
 }
 
 void TestTrovaCausali::movimentiModeFillsTheTemplateOfAStoredMovement()
