@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -43,17 +44,18 @@ void searchSection(const TBenchContext& context)
     ReportRatio("plain read of the year archive", year.plain, year.plain, "plain read");
     ReportRatio("search, no criterion (listed and sorted)", all, year.plain, "plain read");
 
-    // A header click: the amount column by value, then reversed; a text column.
-    QTableView* view = list->lstRecords;
-    const double byAmount = TimeIt([&] { view->sortByColumn(4, Qt::AscendingOrder); });
+    // Header clicks, as the header makes them: the amount column by value,
+    // the same column again (reversed), a text column.
+    QHeaderView* header = list->lstRecords->horizontalHeader();
+    const double byAmount = TimeIt([&] { header->setSortIndicator(4, Qt::AscendingOrder); });
     if (list->model()->cellAt(0, 4) == list->model()->cellAt(list->rowCount() - 1, 4))
         qFatal("the amount column did not sort");
     ReportRatio("sort by the amount column", byAmount, year.plain, "plain read");
-    const double reversed = TimeIt([&] { view->sortByColumn(4, Qt::DescendingOrder); });
+    const double reversed = TimeIt([&] { header->setSortIndicator(4, Qt::DescendingOrder); });
     ReportRatio("same column again (reversed)", reversed, year.plain, "plain read");
-    const double byPayer = TimeIt([&] { view->sortByColumn(2, Qt::AscendingOrder); });
+    const double byPayer = TimeIt([&] { header->setSortIndicator(2, Qt::AscendingOrder); });
     ReportRatio("sort by a text column (payer)", byPayer, year.plain, "plain read");
-    view->sortByColumn(-1, Qt::AscendingOrder);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
 
     // A key found nowhere tests every line once.
     list->txtTrova->setText(QStringLiteral("nessuna voce"));

@@ -227,7 +227,6 @@ void TListLines::close(qsizetype start, int record, int variant)
 {
     const int length = int(m_pool.size() - start);
     m_entries.push_back({start, length, record, 0, variant});
-    m_longest = std::max(m_longest, length);
 }
 
 void TListLines::sort()
@@ -275,7 +274,6 @@ void TListLines::clear()
 {
     m_pool.clear();
     m_entries.clear();
-    m_longest = 0;
 }
 
 TListColumns::TListColumns()
@@ -507,41 +505,41 @@ std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& column
             order[size_t(i)] = i;
         return order;
     }
-    // A key beside each line's index and cell, so that the sort moves small
-    // records and most comparisons never reach the lines.
+    // A key beside each line's index, so that the sort moves small pairs
+    // and most comparisons never reach the lines.
     struct TKeyed {
         quint64 key;
         int index;
-        QByteArrayView cell;
     };
     const TLinePiece::TValue value = columns.column(column).value;
-    std::vector<TKeyed> keyed(static_cast<size_t>(n));
+    std::vector<QByteArrayView> cells(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        keyed[size_t(i)] = {0, i, columns.cell(lines, i, column)};
+        cells[size_t(i)] = columns.cell(lines, i, column);
+    std::vector<TKeyed> keyed(static_cast<size_t>(n));
     if (value == TLinePiece::TValue::Text) {
         // Cells often start alike: the key is taken past what they all share.
-        qsizetype shared = n > 0 ? keyed.front().cell.size() : 0;
-        for (const TKeyed& k : keyed) {
-            const QByteArrayView first = keyed.front().cell;
-            shared = std::min(shared, k.cell.size());
+        qsizetype shared = n > 0 ? cells.front().size() : 0;
+        for (const QByteArrayView cell : cells) {
+            shared = std::min(shared, cell.size());
             qsizetype i = 0;
-            while (i < shared && k.cell[i] == first[i])
+            while (i < shared && cell[i] == cells.front()[i])
                 ++i;
             shared = i;
         }
-        for (TKeyed& k : keyed)
-            k.key = textKey(k.cell.sliced(shared));
-        std::sort(keyed.begin(), keyed.end(), [](const TKeyed& x, const TKeyed& y) {
+        for (int i = 0; i < n; ++i)
+            keyed[size_t(i)] = {textKey(cells[size_t(i)].sliced(shared)), i};
+        std::sort(keyed.begin(), keyed.end(), [&cells](const TKeyed& x, const TKeyed& y) {
             if (x.key != y.key)
                 return x.key < y.key;
-            const int c = CompareLines(x.cell, y.cell);
+            const int c = CompareLines(cells[size_t(x.index)], cells[size_t(y.index)]);
             return c != 0 ? c < 0 : x.index < y.index;
         });
     } else {
-        for (TKeyed& k : keyed) {
+        for (int i = 0; i < n; ++i) {
+            const QByteArrayView cell = cells[size_t(i)];
             const qint64 number =
-                value == TLinePiece::TValue::Amount ? amountKey(k.cell) : dateKey(k.cell);
-            k.key = quint64(number) ^ (quint64(1) << 63);
+                value == TLinePiece::TValue::Amount ? amountKey(cell) : dateKey(cell);
+            keyed[size_t(i)] = {quint64(number) ^ (quint64(1) << 63), i};
         }
         std::sort(keyed.begin(), keyed.end(), [](const TKeyed& x, const TKeyed& y) {
             return x.key != y.key ? x.key < y.key : x.index < y.index;

@@ -95,7 +95,6 @@ public:
     int record(int i) const { return m_entries[size_t(i)].record; }
     // Which of the source's line layouts built line i.
     int variant(int i) const { return m_entries[size_t(i)].variant; }
-    int longest() const { return m_longest; }
 
     void append(const QString& text, int record, int variant = 0);
     // Room for that many lines of that many bytes in all, before filling.
@@ -120,7 +119,6 @@ private:
     };
     QByteArray m_pool;
     std::vector<TEntry> m_entries;
-    int m_longest = 0;
 };
 
 // The columns a list shows its lines in. Every field piece of the line

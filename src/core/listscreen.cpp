@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,8 @@ void TListModel::setLines(TListLines lines, TListColumns columns, bool sorted)
     m_lines = std::move(lines);
     m_columns = std::move(columns);
     m_order.clear();
+    m_sortColumn = -1;
+    m_descending = false;
     if (sorted)
         m_lines.sort();
     endResetModel();
@@ -139,10 +142,17 @@ void TListModel::sort(int column, Qt::SortOrder order)
     std::vector<int> lines;
     for (const QModelIndex& index : before)
         lines.push_back(lineOf(index.row()));
-    if (column < 0 || column >= m_columns.count())
+    const bool descending = order == Qt::DescendingOrder;
+    if (column < 0 || column >= m_columns.count()) {
         m_order.clear();
-    else
-        m_order = ColumnOrder(m_lines, m_columns, column, order == Qt::DescendingOrder);
+        column = -1;
+    } else if (column == m_sortColumn && descending != m_descending) {
+        std::reverse(m_order.begin(), m_order.end());  // the same column again
+    } else if (column != m_sortColumn || descending != m_descending) {
+        m_order = ColumnOrder(m_lines, m_columns, column, descending);
+    }
+    m_sortColumn = column;
+    m_descending = descending;
     if (!before.isEmpty()) {
         std::vector<int> rowOf(size_t(m_lines.size()));
         for (int row = 0; row < m_lines.size(); ++row)

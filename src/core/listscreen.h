@@ -80,6 +80,8 @@ private:
     TListLines m_lines;
     TListColumns m_columns;
     std::vector<int> m_order;  // line of each row; empty in the list's own order
+    int m_sortColumn = -1;
+    bool m_descending = false;
 };
 
 // The result part of a list screen.
