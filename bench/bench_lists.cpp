@@ -1,6 +1,7 @@
 // The list screens on the year archive, through the real screens: the
-// movement search with no criterion and with one, a find that walks the
-// whole result, loading a chosen line, and the due payments summary.
+// movement search with no criterion and with one, sorting its result by a
+// column, a find that walks the whole result, loading a chosen line, and
+// the due payments summary.
 
 #include "benchsupport.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 
@@ -40,6 +43,19 @@ void searchSection(const TBenchContext& context)
         qFatal("search listed %d of %d movements", list->rowCount(), context.records);
     ReportRatio("plain read of the year archive", year.plain, year.plain, "plain read");
     ReportRatio("search, no criterion (listed and sorted)", all, year.plain, "plain read");
+
+    // Header clicks, as the header makes them: the amount column by value,
+    // the same column again (reversed), a text column.
+    QHeaderView* header = list->lstRecords->horizontalHeader();
+    const double byAmount = TimeIt([&] { header->setSortIndicator(4, Qt::AscendingOrder); });
+    if (list->model()->cellAt(0, 4) == list->model()->cellAt(list->rowCount() - 1, 4))
+        qFatal("the amount column did not sort");
+    ReportRatio("sort by the amount column", byAmount, year.plain, "plain read");
+    const double reversed = TimeIt([&] { header->setSortIndicator(4, Qt::DescendingOrder); });
+    ReportRatio("same column again (reversed)", reversed, year.plain, "plain read");
+    const double byPayer = TimeIt([&] { header->setSortIndicator(2, Qt::AscendingOrder); });
+    ReportRatio("sort by a text column (payer)", byPayer, year.plain, "plain read");
+    header->setSortIndicator(-1, Qt::AscendingOrder);
 
     // A key found nowhere tests every line once.
     list->txtTrova->setText(QStringLiteral("nessuna voce"));

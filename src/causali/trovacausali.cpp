@@ -40,7 +40,7 @@ const TLineLayout& CausaleRow()
         TLinePiece::literal(QStringLiteral("  A: ")),
         TLinePiece::field(QStringLiteral("Beneficiario"), 34),
         TLinePiece::literal(QStringLiteral("  Importo: ")),
-        TLinePiece::field(QStringLiteral("Totale")),
+        TLinePiece::amount(QStringLiteral("Totale")),
     };
     return row;
 }
@@ -86,7 +86,7 @@ void CopyCausaleToCard(const TRecord& causale, QWidget* card)
 
 TListKind TfrmTrovaCausali::Kind()
 {
-    return {.name = QStringLiteral("TfrmTrovaCausali"), .pointSize = 12, .rowWidth = 1600};
+    return {.name = QStringLiteral("TfrmTrovaCausali"), .pointSize = 12};
 }
 
 TfrmTrovaCausali::TfrmTrovaCausali(QWidget* owner) : TListDialog(owner, kTitle), m_owner(owner)

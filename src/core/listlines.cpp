@@ -8,6 +8,8 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <tuple>
 #include <vector>
 
 const QString kCountDesignText = QStringLiteral("Il presente elenco contiene 0 schede.");
@@ -37,7 +39,21 @@ TLinePiece TLinePiece::literal(const QString& text)
     return piece;
 }
 
-TLineLayout::TLineLayout(std::initializer_list<TLinePiece> pieces)
+TLinePiece TLinePiece::amount(const QString& name, int width)
+{
+    TLinePiece piece = field(name, width);
+    piece.value = TValue::Amount;
+    return piece;
+}
+
+TLinePiece TLinePiece::date(const QString& name, int width)
+{
+    TLinePiece piece = field(name, width);
+    piece.value = TValue::Date;
+    return piece;
+}
+
+TLineLayout::TLineLayout(std::initializer_list<TLinePiece> pieces) : m_declared(pieces)
 {
     for (const TLinePiece& piece : pieces) {
         TPiece compiled;
@@ -200,18 +216,17 @@ void TListLines::reserve(int lines, qsizetype bytes)
     AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(TEntry));
 }
 
-void TListLines::append(const QString& text, int record)
+void TListLines::append(const QString& text, int record, int variant)
 {
     const qsizetype start = m_pool.size();
     m_pool.append(ToCp1252(text));
-    close(start, record);
+    close(start, record, variant);
 }
 
-void TListLines::close(qsizetype start, int record)
+void TListLines::close(qsizetype start, int record, int variant)
 {
     const int length = int(m_pool.size() - start);
-    m_entries.push_back({start, length, record, 0});
-    m_longest = std::max(m_longest, length);
+    m_entries.push_back({start, length, record, 0, variant});
 }
 
 void TListLines::sort()
@@ -259,7 +274,282 @@ void TListLines::clear()
 {
     m_pool.clear();
     m_entries.clear();
-    m_longest = 0;
+}
+
+TListColumns::TListColumns()
+{
+    m_columns.append(TColumn{});
+}
+
+TListColumns::TListColumns(const QList<TLineLayout>& layouts)
+{
+    const TLineLayout* reference = nullptr;
+    for (const TLineLayout& layout : layouts) {
+        if (!layout.pieces().isEmpty()) {
+            reference = &layout;
+            break;
+        }
+    }
+    if (!reference) {
+        m_columns.append(TColumn{});
+        return;
+    }
+    using TKind = TLinePiece::TKind;
+    const QList<TLinePiece>& first = reference->pieces();
+    auto ownColumn = [&](qsizetype at) {
+        for (const TLineLayout& layout : layouts) {
+            const QList<TLinePiece>& pieces = layout.pieces();
+            if (at < pieces.size() && pieces.at(at).kind == TKind::Literal &&
+                pieces.at(at).text != first.at(at).text)
+                return true;
+        }
+        return false;
+    };
+
+    // Each column comes from the k-th field of a layout, or from the literal
+    // at one place of it.
+    struct TSource {
+        bool field;
+        int index;
+    };
+    std::vector<TSource> sources;
+    int fields = 0;
+    for (qsizetype at = 0; at < first.size(); ++at) {
+        const TLinePiece& piece = first.at(at);
+        TColumn column;
+        if (piece.kind == TKind::Literal) {
+            if (!ownColumn(at))
+                continue;
+            column.width = int(ToCp1252(piece.text).size());
+            sources.push_back({false, int(at)});
+        } else {
+            column.value = piece.value;
+            column.width = piece.width;
+            const QString before =
+                at > 0 && first.at(at - 1).kind == TKind::Literal && !ownColumn(at - 1)
+                    ? TrimText(first.at(at - 1).text)
+                    : QString();
+            column.header = before.isEmpty() ? piece.fields.join(piece.separator) : before;
+            sources.push_back({true, fields++});
+        }
+        m_columns.append(column);
+    }
+
+    for (const TLineLayout& layout : layouts) {
+        const QList<TLinePiece>& pieces = layout.pieces();
+        const qsizetype n = pieces.size();
+        std::vector<int> lengths;  // -1: a field without a width
+        for (const TLinePiece& piece : pieces)
+            lengths.push_back(piece.kind == TKind::Literal ? int(ToCp1252(piece.text).size())
+                                                           : piece.width);
+        std::vector<TSpan> spans(static_cast<size_t>(n));
+        int at = 0;
+        qsizetype i = 0;
+        for (; i < n && lengths[size_t(i)] >= 0; ++i) {
+            spans[size_t(i)] = {at, at + lengths[size_t(i)], false, false, true};
+            at += lengths[size_t(i)];
+        }
+        if (i < n) {
+            // A field without a width: what follows it is found back from the
+            // line's end, as long as it is all of fixed width.
+            const auto variable = std::find_if(lengths.begin() + i + 1, lengths.end(),
+                                               [](int length) { return length < 0; });
+            if (variable != lengths.end()) {
+                spans[size_t(i)] = {at, 0, false, true, true};
+            } else {
+                int back = 0;
+                for (qsizetype j = n - 1; j > i; --j) {
+                    spans[size_t(j)] = {back + lengths[size_t(j)], back, true, true, true};
+                    back += lengths[size_t(j)];
+                }
+                spans[size_t(i)] = {at, back, false, true, true};
+            }
+        }
+
+        std::vector<TSpan> columns;
+        for (const TSource& source : sources) {
+            TSpan span;
+            if (source.field) {
+                int k = 0;
+                for (qsizetype j = 0; j < n; ++j) {
+                    if (pieces.at(j).kind == TKind::Field && k++ == source.index) {
+                        span = spans[size_t(j)];
+                        break;
+                    }
+                }
+            } else if (source.index < n && pieces.at(source.index).kind == TKind::Literal) {
+                span = spans[size_t(source.index)];
+            }
+            columns.push_back(span);
+        }
+        m_spans.push_back(std::move(columns));
+    }
+}
+
+namespace {
+
+QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && data[begin] <= 0x20)
+        ++begin;
+    while (end > begin && data[end - 1] <= 0x20)
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
+} // namespace
+
+QByteArrayView TListColumns::cell(QByteArrayView line, int variant, int c) const
+{
+    if (m_spans.empty() || variant < 0 || size_t(variant) >= m_spans.size())
+        return c == 0 ? trimmedBytes(line) : QByteArrayView();
+    const TSpan& span = m_spans[size_t(variant)][size_t(c)];
+    if (!span.present)
+        return {};
+    const qsizetype n = line.size();
+    const qsizetype begin = std::clamp<qsizetype>(span.beginFromEnd ? n - span.begin : span.begin, 0, n);
+    const qsizetype end = std::clamp<qsizetype>(span.endFromEnd ? n - span.end : span.end, begin, n);
+    return trimmedBytes(line.sliced(begin, end - begin));
+}
+
+namespace {
+
+// Amounts and dates as numbers that order as their values; kNoValue, the
+// least, for a text that is neither.
+constexpr qint64 kNoValue = std::numeric_limits<qint64>::min();
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An amount in ten-thousandths: an optional sign, digits, a comma (or point)
+// and up to four decimals, more being ignored.
+qint64 amountKey(QByteArrayView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    qint64 units = 0;
+    int digits = 0;
+    for (; i < n && isDigit(text[i]); ++i, ++digits) {
+        if (units < 100'000'000'000'000)
+            units = units * 10 + (text[i] - '0');
+    }
+    qint64 fraction = 0;
+    int places = 0;
+    if (i < n && (text[i] == ',' || text[i] == '.')) {
+        for (++i; i < n && isDigit(text[i]); ++i, ++digits) {
+            if (places < 4) {
+                fraction = fraction * 10 + (text[i] - '0');
+                ++places;
+            }
+        }
+    }
+    if (i != n || digits == 0)
+        return kNoValue;
+    for (; places < 4; ++places)
+        fraction *= 10;
+    const qint64 value = units * 10000 + fraction;
+    return negative ? -value : value;
+}
+
+// A date text dd/mm/yyyy as yyyymmdd.
+qint64 dateKey(QByteArrayView text)
+{
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/')
+        return kNoValue;
+    qint64 day = 0;
+    qint64 month = 0;
+    qint64 year = 0;
+    for (const auto& [from, to, part] : {std::tuple{0, 2, &day}, std::tuple{3, 5, &month},
+                                         std::tuple{6, 10, &year}}) {
+        for (int i = from; i < to; ++i) {
+            if (!isDigit(text[i]))
+                return kNoValue;
+            *part = *part * 10 + (text[i] - '0');
+        }
+    }
+    return year * 10000 + month * 100 + day;
+}
+
+// Eight bytes of a text, A to Z lowered, as a number: ordered as CompareLines
+// orders the texts, up to ties.
+quint64 textKey(QByteArrayView text)
+{
+    quint64 key = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    for (qsizetype i = 0; i < 8; ++i) {
+        unsigned char c = i < text.size() ? data[i] : 0;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + 32);
+        key = (key << 8) | c;
+    }
+    return key;
+}
+
+} // namespace
+
+std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& columns, int column,
+                             bool descending)
+{
+    const int n = lines.size();
+    std::vector<int> order(static_cast<size_t>(n));
+    if (column < 0 || column >= columns.count()) {
+        for (int i = 0; i < n; ++i)
+            order[size_t(i)] = i;
+        return order;
+    }
+    // A key beside each line's index, so that the sort moves small pairs
+    // and most comparisons never reach the lines.
+    struct TKeyed {
+        quint64 key;
+        int index;
+    };
+    const TLinePiece::TValue value = columns.column(column).value;
+    std::vector<QByteArrayView> cells(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        cells[size_t(i)] = columns.cell(lines, i, column);
+    std::vector<TKeyed> keyed(static_cast<size_t>(n));
+    if (value == TLinePiece::TValue::Text) {
+        // Cells often start alike: the key is taken past what they all share.
+        qsizetype shared = n > 0 ? cells.front().size() : 0;
+        for (const QByteArrayView cell : cells) {
+            shared = std::min(shared, cell.size());
+            qsizetype i = 0;
+            while (i < shared && cell[i] == cells.front()[i])
+                ++i;
+            shared = i;
+        }
+        for (int i = 0; i < n; ++i)
+            keyed[size_t(i)] = {textKey(cells[size_t(i)].sliced(shared)), i};
+        std::sort(keyed.begin(), keyed.end(), [&cells](const TKeyed& x, const TKeyed& y) {
+            if (x.key != y.key)
+                return x.key < y.key;
+            const int c = CompareLines(cells[size_t(x.index)], cells[size_t(y.index)]);
+            return c != 0 ? c < 0 : x.index < y.index;
+        });
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const QByteArrayView cell = cells[size_t(i)];
+            const qint64 number =
+                value == TLinePiece::TValue::Amount ? amountKey(cell) : dateKey(cell);
+            keyed[size_t(i)] = {quint64(number) ^ (quint64(1) << 63), i};
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const TKeyed& x, const TKeyed& y) {
+            return x.key != y.key ? x.key < y.key : x.index < y.index;
+        });
+    }
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = keyed[size_t(i)].index;
+    if (descending)
+        std::reverse(order.begin(), order.end());
+    return order;
 }
 
 bool ContainsLowered(QStringView text, QStringView lowerKey)
@@ -436,6 +726,7 @@ TListFill FillList(const QString& path, const TListSource& source)
         lines.push_back(spotsOf(layout, line.fieldNames()));
 
     TListFill fill;
+    fill.columns = TListColumns(source.lines);
     QStringList values;
     TRecordFile file(path, layout.size());
     file.open();
@@ -467,7 +758,7 @@ TListFill FillList(const QString& path, const TListSource& source)
         QByteArray& pool = fill.lines.pool();
         const qsizetype start = pool.size();
         source.lines.at(pick.variant).appendTo(pool, record, spots.offsets, spots.widths);
-        fill.lines.close(start, n);
+        fill.lines.close(start, n, pick.variant);
         return true;
     });
     file.close();

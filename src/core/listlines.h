@@ -18,10 +18,14 @@
 // One piece of a line.
 struct TLinePiece {
     enum class TKind { Field, Literal };
+    // What a field holds: its column sorts amounts and dates by value, and
+    // shows amounts on the right.
+    enum class TValue { Text, Amount, Date };
     TKind kind = TKind::Literal;
     QStringList fields;     // Field: one record field, or several joined by separator
     QString separator;
     int width = -1;         // Field: filled with blanks and cut to width; -1 leaves it as it is
+    TValue value = TValue::Text;
     QString text;           // Literal
 
     // A record field, trimmed; padded with blanks and cut to width when width >= 0.
@@ -29,6 +33,9 @@ struct TLinePiece {
     // Several fields, each trimmed, joined by separator, then padded and cut as one.
     static TLinePiece joined(const QStringList& names, const QString& separator, int width = -1);
     static TLinePiece literal(const QString& text);
+    // A field holding an amount text (1234,50 or +1234,50), or a date text (dd/mm/yyyy).
+    static TLinePiece amount(const QString& name, int width = -1);
+    static TLinePiece date(const QString& name, int width = 10);
 };
 
 // A line declared as its pieces. Lines are held in Windows-1252, the code
@@ -39,6 +46,8 @@ public:
     TLineLayout() = default;
     TLineLayout(std::initializer_list<TLinePiece> pieces);
 
+    // The pieces as declared.
+    const QList<TLinePiece>& pieces() const { return m_declared; }
     // The record fields the pieces use, each once, in order of first use.
     QStringList fieldNames() const;
     // Builds the line from values in the order of fieldNames() (each value
@@ -59,6 +68,7 @@ private:
         int width = -1;
     };
     QList<TPiece> m_pieces;
+    QList<TLinePiece> m_declared;
     QStringList m_fields;
 };
 
@@ -83,9 +93,10 @@ public:
         return QByteArrayView(m_pool).sliced(e.offset, e.length);
     }
     int record(int i) const { return m_entries[size_t(i)].record; }
-    int longest() const { return m_longest; }
+    // Which of the source's line layouts built line i.
+    int variant(int i) const { return m_entries[size_t(i)].variant; }
 
-    void append(const QString& text, int record);
+    void append(const QString& text, int record, int variant = 0);
     // Room for that many lines of that many bytes in all, before filling.
     void reserve(int lines, qsizetype bytes);
     // Puts the lines in list order; lines that compare equal keep the order
@@ -96,7 +107,7 @@ public:
     // Building a line in place: remember pool().size(), append the line's
     // bytes to pool(), then close() it.
     QByteArray& pool() { return m_pool; }
-    void close(qsizetype start, int record);
+    void close(qsizetype start, int record, int variant = 0);
 
 private:
     struct TEntry {
@@ -104,11 +115,60 @@ private:
         int length;
         int record;
         quint64 key = 0;  // for sorting: eight bytes of the line, lowered
+        int variant = 0;
     };
     QByteArray m_pool;
     std::vector<TEntry> m_entries;
-    int m_longest = 0;
 };
+
+// The columns a list shows its lines in. Every field piece of the line
+// layouts is a column; the literal before a field is that column's header
+// (a field with none is headed by its field names), unless the layouts
+// differ in that literal: then it is a column of its own, like the kind
+// that opens a register line. Without layouts the whole line is one column.
+// A line stays whole for everything else: the find, the count, the print.
+class TListColumns {
+public:
+    struct TColumn {
+        QString header;
+        TLinePiece::TValue value = TLinePiece::TValue::Text;
+        int width = -1;  // the field's width in characters; -1 when it has none
+    };
+
+    TListColumns();
+    explicit TListColumns(const QList<TLineLayout>& layouts);
+
+    int count() const { return int(m_columns.size()); }
+    const TColumn& column(int c) const { return m_columns.at(c); }
+    // Column c of a line built by the layout numbered variant, trimmed.
+    // A line holding two fields without a width shows all from the first
+    // of them in its column.
+    QByteArrayView cell(QByteArrayView line, int variant, int c) const;
+    QByteArrayView cell(const TListLines& lines, int i, int c) const
+    {
+        return cell(lines.bytes(i), lines.variant(i), c);
+    }
+
+private:
+    // Where a column lies in a line: each end counted from the line's start,
+    // or back from its end past a field without a width.
+    struct TSpan {
+        int begin = 0;
+        int end = 0;
+        bool beginFromEnd = false;
+        bool endFromEnd = true;
+        bool present = false;
+    };
+    QList<TColumn> m_columns;
+    std::vector<std::vector<TSpan>> m_spans;  // per layout, per column
+};
+
+// The lines of a list in the order of one column, as indexes into lines:
+// amounts and dates by value (those that are not one come first), texts as
+// CompareLines orders them; lines equal there keep their order in lines.
+// Descending is the ascending order reversed.
+std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& columns, int column,
+                             bool descending);
 
 // True when lowerKey (already in lower case) occurs in text in lower case.
 bool ContainsLowered(QStringView text, QStringView lowerKey);
@@ -171,6 +231,7 @@ struct TListSource {
 
 struct TListFill {
     TListLines lines;     // in archive order
+    TListColumns columns; // of the source's line layouts
     int unreadable = 0;   // records skipped because their fields could not be read
 };
 

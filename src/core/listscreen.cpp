@@ -3,7 +3,9 @@
 #include "core/inputrules.h"
 #include "core/recordfile.h"
 #include "core/report.h"
+#include "core/cp1252.h"
 #include "core/services.h"
+#include "core/textutils.h"
 #include "core/widgets.h"
 
 #include <QEvent>
@@ -12,24 +14,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedLayout>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
-
-QFont listFont(int pointSize)
-{
-    QFont font;
-    font.setFamilies(MonospaceFamilies());
-    font.setPointSize(pointSize);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
 
 QLabel* staticLabel(QWidget* parent, const QString& name, const QString& text)
 {
@@ -47,6 +43,15 @@ QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
+// What a screen reader calls an input: its caption without the colon.
+QString spokenCaption(const QString& caption)
+{
+    QString text = TrimText(caption);
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return TrimText(text);
+}
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -57,10 +62,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-void TListModel::setLines(TListLines lines, bool sorted)
+void TListModel::setLines(TListLines lines, TListColumns columns, bool sorted)
 {
     beginResetModel();
     m_lines = std::move(lines);
+    m_columns = std::move(columns);
+    m_order.clear();
+    m_sortColumn = -1;
+    m_descending = false;
     if (sorted)
         m_lines.sort();
     endResetModel();
@@ -68,16 +77,7 @@ void TListModel::setLines(TListLines lines, bool sorted)
 
 void TListModel::clear()
 {
-    setLines({}, false);
-}
-
-void TListModel::setRowSize(QSize size)
-{
-    if (size == m_rowSize)
-        return;
-    beginResetModel();
-    m_rowSize = size;
-    endResetModel();
+    setLines({}, m_columns, false);
 }
 
 int TListModel::rowCount(const QModelIndex& parent) const
@@ -85,20 +85,84 @@ int TListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_lines.size();
 }
 
+int TListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns.count();
+}
+
+QString TListModel::cellAt(int row, int column) const
+{
+    const QByteArrayView cell = m_columns.cell(m_lines, lineOf(row), column);
+    return FromCp1252(cell.data(), int(cell.size()));
+}
+
+namespace {
+
+Qt::Alignment alignmentOf(const TListColumns& columns, int column)
+{
+    return (columns.column(column).value == TLinePiece::TValue::Amount ? Qt::AlignRight
+                                                                         : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+}
+
+} // namespace
+
 QVariant TListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid() || index.row() >= m_lines.size() || index.column() >= m_columns.count())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_lines.text(index.row());
+        return cellAt(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(m_columns, index.column()));
     case RecordRole:
-        return m_lines.record(index.row());
-    case Qt::SizeHintRole:
-        return m_rowSize.isValid() ? QVariant(m_rowSize) : QVariant();
+        return recordAt(index.row());
     default:
         return {};
     }
+}
+
+QVariant TListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.count())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns.column(section).header;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(m_columns, section));
+    return {};
+}
+
+void TListModel::sort(int column, Qt::SortOrder order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The selection and the current row follow their lines.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> lines;
+    for (const QModelIndex& index : before)
+        lines.push_back(lineOf(index.row()));
+    const bool descending = order == Qt::DescendingOrder;
+    if (column < 0 || column >= m_columns.count()) {
+        m_order.clear();
+        column = -1;
+    } else if (column == m_sortColumn && descending != m_descending) {
+        std::reverse(m_order.begin(), m_order.end());  // the same column again
+    } else if (column != m_sortColumn || descending != m_descending) {
+        m_order = ColumnOrder(m_lines, m_columns, column, descending);
+    }
+    m_sortColumn = column;
+    m_descending = descending;
+    if (!before.isEmpty()) {
+        std::vector<int> rowOf(size_t(m_lines.size()));
+        for (int row = 0; row < m_lines.size(); ++row)
+            rowOf[size_t(lineOf(row))] = row;
+        QModelIndexList after;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            after.append(index(rowOf[size_t(lines[size_t(i)])], before.at(i).column()));
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
@@ -116,25 +180,59 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
     txtTrova = new QLineEdit(this);
     txtTrova->setObjectName(QStringLiteral("txtTrova"));
     btnTrova = button(this, QStringLiteral("btnTrova"), QStringLiteral("Trova"));
+    // The find input is named after its button and described by the line above it.
+    txtTrova->setAccessibleName(btnTrova->text());
+    txtTrova->setAccessibleDescription(lblRigo01->text());
     SetEnterTarget(txtTrova, btnTrova);
 
-    lstRecords = new QListView(this);
+    lstRecords = new QTableView(this);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     lstRecords->setModel(m_model);
-    lstRecords->setUniformItemSizes(true);
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords->setTextElideMode(Qt::ElideNone);
+    lstRecords->setTabKeyNavigation(false);  // Tab leaves the list
+    lstRecords->setTextElideMode(Qt::ElideRight);
     lstRecords->setWordWrap(false);
+    lstRecords->setShowGrid(false);
+    lstRecords->setAlternatingRowColors(true);
+    lstRecords->setCornerButtonEnabled(false);
     lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstRecords->setFont(listFont(kind.pointSize));
+    QFont font = lstRecords->font();
+    font.setPointSize(kind.pointSize);
+    lstRecords->setFont(font);
     QPalette palette = lstRecords->palette();
     palette.setColor(QPalette::Text, Qt::black);
     lstRecords->setPalette(palette);
+    // Every row one height: nothing is measured row by row, whatever the length.
+    QHeaderView* rows = lstRecords->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    QHeaderView* header = lstRecords->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    // A header click sorts by its column and a second one reverses; a third
+    // one brings back the list's own order.
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    lstRecords->setSortingEnabled(true);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userSized = true;
+    });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        const QModelIndex current = lstRecords->currentIndex();
+        if (current.isValid())
+            lstRecords->scrollTo(current);
+    });
+    lstRecords->installEventFilter(this);
     lstRecords->viewport()->installEventFilter(this);
-    updateRowSize();
+    measureColumns();
 
     lblRigo03 = MakeNote(this, QStringLiteral("lblRigo03"),
                          QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un "
@@ -176,11 +274,72 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
     connect(btnTrova, &QPushButton::clicked, this, &TListPanel::btnTrovaClick);
 }
 
-void TListPanel::updateRowSize()
+void TListPanel::measureColumns()
 {
-    const QFontMetrics metrics(lstRecords->font());
-    const int chars = metrics.horizontalAdvance(QLatin1Char('M')) * m_model->longestLine();
-    m_model->setRowSize(QSize(std::max(m_kind.rowWidth, chars + 12), metrics.height() + 2));
+    const QFontMetrics cells(lstRecords->font());
+    const QFontMetrics header(lstRecords->horizontalHeader()->font());
+    const int padding = 2 * lstRecords->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 14;
+    // Room for the header's sort arrow.
+    const int arrow = header.height() + 8;
+    const int rows = m_model->rowCount();
+    // A sample spread over the list: measuring every row would cost as much
+    // as the list is long.
+    const int sample = std::min(rows, 200);
+    m_natural.assign(size_t(m_model->columnCount()), 0);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int width = header.horizontalAdvance(m_model->columns().column(c).header) + arrow;
+        for (int k = 0; k < sample; ++k) {
+            const int row = int(qint64(k) * rows / sample);
+            width = std::max(width, cells.horizontalAdvance(m_model->cellAt(row, c)) + padding);
+        }
+        m_natural[size_t(c)] = width;
+    }
+    m_userSized = false;
+    fitColumns();
+}
+
+void TListPanel::fitColumns()
+{
+    if (m_userSized || m_natural.empty())
+        return;
+    const int available = lstRecords->viewport()->width();
+    const TListColumns& columns = m_model->columns();
+    std::vector<int> widths = m_natural;
+    int total = 0;
+    int shrinkable = 0;
+    const QFontMetrics header(lstRecords->horizontalHeader()->font());
+    std::vector<int> least(widths.size());
+    for (size_t c = 0; c < widths.size(); ++c) {
+        total += widths[c];
+        const bool text = columns.column(int(c)).value == TLinePiece::TValue::Text;
+        least[c] = text ? std::min(widths[c], header.horizontalAdvance(QLatin1Char('M')) * 6)
+                        : widths[c];
+        shrinkable += widths[c] - least[c];
+    }
+    if (total > available && shrinkable > 0) {
+        // Text columns give up room in proportion to what they can spare.
+        const int excess = std::min(total - available, shrinkable);
+        int taken = 0;
+        for (size_t c = 0; c < widths.size(); ++c) {
+            const int spare = widths[c] - least[c];
+            const int cut = int(qint64(excess) * spare / shrinkable);
+            widths[c] -= cut;
+            taken += cut;
+        }
+        for (size_t c = 0; c < widths.size() && taken < excess; ++c) {
+            if (widths[c] > least[c]) {
+                --widths[c];
+                ++taken;
+            }
+        }
+    } else if (total < available) {
+        widths.back() += available - total;  // the last column takes what is left
+    }
+    m_fitting = true;
+    QHeaderView* view = lstRecords->horizontalHeader();
+    for (size_t c = 0; c < widths.size(); ++c)
+        view->resizeSection(int(c), widths[c]);
+    m_fitting = false;
 }
 
 void TListPanel::reset()
@@ -206,8 +365,9 @@ bool TListPanel::load(const QString& path, const TListSource& source)
 
 void TListPanel::setLines(TListFill fill)
 {
-    m_model->setLines(std::move(fill.lines), m_kind.sorted);
-    updateRowSize();
+    lstRecords->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_model->setLines(std::move(fill.lines), std::move(fill.columns), m_kind.sorted);
+    measureColumns();
     lblIlleggibili->setText(UnreadableText(fill.unreadable));
     lblIlleggibili->setVisible(fill.unreadable > 0);
     if (lblTrovate)
@@ -240,8 +400,9 @@ int TListPanel::selectedRecord() const
 
 void TListPanel::selectRow(int row)
 {
-    const QModelIndex index = m_model->index(row);
-    lstRecords->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex index = m_model->index(row, 0);
+    lstRecords->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     lstRecords->scrollTo(index);
 }
 
@@ -278,13 +439,36 @@ void TListPanel::addBelowList(QWidget* widget)
 
 bool TListPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        // The press before it has selected the line under the pointer.
-        emit chosen(selectedRecord());
-        return true;
+    if (watched == lstRecords->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // The press before it has selected the line under the pointer.
+            emit chosen(selectedRecord());
+            return true;
+        }
+        if (event->type() == QEvent::Resize)
+            fitColumns();
+    } else if (watched == lstRecords && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter acts on the row it is on, as a double click does; with
+            // no row at all it does nothing.
+            const QModelIndex current = lstRecords->currentIndex();
+            if (selectedRow() < 0 && current.isValid())
+                selectRow(current.row());
+            if (selectedRow() >= 0)
+                emit chosen(selectedRecord());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TListPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A screen reader names the list after its screen.
+    lstRecords->setAccessibleName(TrimText(window()->windowTitle()));
 }
 
 TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QWidget* parent)
@@ -322,6 +506,8 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
         chain.append(edit);
         auto* caption = new QLabel(def.caption, this);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setBuddy(edit);
+        edit->setAccessibleName(spokenCaption(def.caption));
         const int column = int(i) / perColumn;
         const int row = int(i) % perColumn;
         grid->addWidget(caption, row, column * 2);

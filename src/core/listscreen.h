@@ -6,8 +6,8 @@
 // adds a few handlers:
 //
 //   1. a TListKind (screen name for the last find key, whether it forgets
-//      the key on show, sorted or archive order, font size, row width,
-//      texts of the print and close buttons);
+//      the key on show, sorted or archive order, font size, texts of the
+//      print and close buttons);
 //   2. a TListSource (listlines.h): the fields to test, a pick that keeps,
 //      leaves or reports a record as unreadable (a register's pick can add
 //      up its totals as it goes), and the line layouts, one per kind of line;
@@ -19,20 +19,20 @@
 // showSummary(); a search loads from its "Cerca" with showResult().
 // TListPanel::load() keeps what is on screen when the archive cannot be used
 // and returns false, so the screen shows its own message. btnStampa calls
-// print(title, closingLines). A double click emits chosen(record) with the
-// record number kept with the line (0 when no line is selected): the screen
-// reads that one record and copies it where its mode says.
+// print(title, closingLines). A double click, or Enter on a row, emits
+// chosen(record) with the record number kept with the line (0 when no line
+// is selected): the screen reads that one record and copies it where its
+// mode says.
 
 #include "core/listlines.h"
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QDialog>
-#include <QSize>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTableView;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
@@ -42,35 +42,46 @@ struct TListKind {
     bool forgetKeyOnShow = true;
     bool sorted = true;            // false: archive order
     int pointSize = 12;
-    int rowWidth = 1400;           // pixels a row takes at least (the list scrolls sideways)
     bool countLabel = false;       // lblTrovate under the list
     QString printText = QStringLiteral("Stampa");
     QString closeName = QStringLiteral("btnChiudi");
     QString closeText = QStringLiteral("Chiudi");
 };
 
-// The lines of a list with their record numbers; one row per line.
-class TListModel : public QAbstractListModel {
+// The lines of a list with their record numbers: one row per line, shown
+// in the columns of its line layouts. A row is still its whole line for the
+// find, the count and the print, in the order on screen: the list's own
+// order, or the order of the column last sorted by (sort()).
+class TListModel : public QAbstractTableModel {
 public:
     enum { RecordRole = Qt::UserRole + 1 };
 
-    using QAbstractListModel::QAbstractListModel;
+    using QAbstractTableModel::QAbstractTableModel;
 
-    void setLines(TListLines lines, bool sorted);
+    void setLines(TListLines lines, TListColumns columns, bool sorted);
     void clear();
-    void setRowSize(QSize size);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Column -1 puts the rows back in the list's own order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    QByteArrayView lineBytes(int row) const { return m_lines.bytes(row); }
-    QString lineAt(int row) const { return m_lines.text(row); }
-    int recordAt(int row) const { return m_lines.record(row); }
-    int longestLine() const { return m_lines.longest(); }
+    QByteArrayView lineBytes(int row) const { return m_lines.bytes(lineOf(row)); }
+    QString lineAt(int row) const { return m_lines.text(lineOf(row)); }
+    int recordAt(int row) const { return m_lines.record(lineOf(row)); }
+    QString cellAt(int row, int column) const;
+    const TListColumns& columns() const { return m_columns; }
 
 private:
+    int lineOf(int row) const { return m_order.empty() ? row : m_order[size_t(row)]; }
+
     TListLines m_lines;
-    QSize m_rowSize;
+    TListColumns m_columns;
+    std::vector<int> m_order;  // line of each row; empty in the list's own order
+    int m_sortColumn = -1;
+    bool m_descending = false;
 };
 
 // The result part of a list screen.
@@ -83,7 +94,7 @@ public:
     QLabel* lblRigo02;
     QLineEdit* txtTrova;
     QPushButton* btnTrova;
-    QListView* lstRecords;
+    QTableView* lstRecords;
     QLabel* lblRigo03;
     QLabel* lblIlleggibili;       // how many records could not be read; hidden when none
     QLabel* lblTrovate = nullptr; // when the kind has a count label
@@ -117,18 +128,26 @@ public slots:
     void btnTrovaClick();
 
 signals:
-    // A double click on the list: the selected line's record, 0 when none.
+    // A double click on the list, or Enter on a row: the selected line's
+    // record, 0 when none.
     void chosen(int record);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void updateRowSize();
+    // Columns as wide as their header and a sample of their cells; when
+    // they do not fit, text columns give way, never amounts and dates.
+    void measureColumns();
+    void fitColumns();
 
     TListKind m_kind;
     TListModel* m_model;
     QVBoxLayout* m_below;
+    std::vector<int> m_natural;  // each column's width for its header and cells
+    bool m_fitting = false;
+    bool m_userSized = false;    // a column resized by hand stays as it is
 };
 
 // The criteria part of a search screen (panAvvio): captioned edits, each

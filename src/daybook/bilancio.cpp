@@ -35,7 +35,6 @@ TListKind TfrmBilancio::Kind()
     kind.forgetKeyOnShow = false;  // the key carries over from one register to the next
     kind.sorted = false;           // archive order
     kind.pointSize = 12;
-    kind.rowWidth = 1600;
     kind.printText = QStringLiteral("Stampa contavia");
     kind.closeName = QStringLiteral("btnEsci");
     kind.closeText = QStringLiteral("Esci");

@@ -185,13 +185,13 @@ const QList<TLineLayout>& RegisterLines()
             return TLineLayout{P::literal(kind),
                                P::field(QStringLiteral("Causale"), 40),
                                P::literal(QStringLiteral("  Data: ")),
-                               P::field(QStringLiteral("Data"), 10),
+                               P::date(QStringLiteral("Data"), 10),
                                P::literal(QStringLiteral("  Da: ")),
                                P::field(QStringLiteral("Pagatore"), 28),
                                P::literal(QStringLiteral("  A: ")),
                                P::field(QStringLiteral("Beneficiario"), 28),
                                P::literal(QStringLiteral("  Importo: ")),
-                               P::field(QStringLiteral("Totale"))};
+                               P::amount(QStringLiteral("Totale"))};
         };
         return QList<TLineLayout>{row(QStringLiteral("ENTRATA  ")),
                                   row(QStringLiteral("USCITA   ")), TLineLayout{}};

@@ -39,7 +39,7 @@ TListSource DueSource(const QDate& today)
 
 TListKind TfrmSospesi::Kind()
 {
-    return {.name = QStringLiteral("TfrmSospesi"), .pointSize = 12, .rowWidth = 1600};
+    return {.name = QStringLiteral("TfrmSospesi"), .pointSize = 12};
 }
 
 TfrmSospesi::TfrmSospesi(TfrmMovimenti* editor)

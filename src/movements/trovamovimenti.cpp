@@ -11,20 +11,20 @@ const TLineLayout& MovementRow()
     static const TLineLayout row{
         TLinePiece::field(QStringLiteral("Causale"), 40),
         TLinePiece::literal(QStringLiteral("  Scad. ")),
-        TLinePiece::field(QStringLiteral("DataSca"), 10),
+        TLinePiece::date(QStringLiteral("DataSca"), 10),
         TLinePiece::literal(QStringLiteral("  Da: ")),
         TLinePiece::field(QStringLiteral("Pagatore"), 30),
         TLinePiece::literal(QStringLiteral("  A: ")),
         TLinePiece::field(QStringLiteral("Beneficiario"), 30),
         TLinePiece::literal(QStringLiteral("  Importo: ")),
-        TLinePiece::field(QStringLiteral("Totale")),
+        TLinePiece::amount(QStringLiteral("Totale")),
     };
     return row;
 }
 
 TListKind TfrmTrovaMovimenti::Kind()
 {
-    return {.name = QStringLiteral("TfrmTrovaMovimenti"), .pointSize = 12, .rowWidth = 1400,
+    return {.name = QStringLiteral("TfrmTrovaMovimenti"), .pointSize = 12,
             .countLabel = true};
 }
 

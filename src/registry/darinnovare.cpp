@@ -30,9 +30,9 @@ const TLineLayout& InstalmentRow()
         TLinePiece::literal(QStringLiteral("  Tel. ")),
         TLinePiece::field(QStringLiteral("Recapito"), 12),
         TLinePiece::literal(QStringLiteral("  Scad. ")),
-        TLinePiece::field(QStringLiteral("Scadenza"), 10),
+        TLinePiece::date(QStringLiteral("Scadenza"), 10),
         TLinePiece::literal(QStringLiteral("  Rata: € ")),
-        TLinePiece::field(QStringLiteral("Rata"), 15),
+        TLinePiece::amount(QStringLiteral("Rata"), 15),
         TLinePiece::literal(QStringLiteral("  Acquisto: ")),
         TLinePiece::field(QStringLiteral("Acquisto")),
     };
@@ -55,7 +55,6 @@ TListKind TfrmDaRinnovare::Kind()
     kind.name = QStringLiteral("TfrmDaRinnovare");
     kind.forgetKeyOnShow = true;
     kind.pointSize = 11;
-    kind.rowWidth = 1400;
     return kind;
 }
 

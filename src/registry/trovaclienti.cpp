@@ -67,8 +67,7 @@ TPickedFields PickedFields(const QString& mode, const TRecord& record)
 
 TListKind TfrmTrovaClienti::Kind()
 {
-    return {.name = QStringLiteral("TfrmTrovaClienti"), .pointSize = 11, .rowWidth = 1400,
-            .countLabel = true};
+    return {.name = QStringLiteral("TfrmTrovaClienti"), .pointSize = 11, .countLabel = true};
 }
 
 TfrmTrovaClienti::TfrmTrovaClienti(QWidget* owner)

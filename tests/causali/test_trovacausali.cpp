@@ -9,7 +9,7 @@
 #include "shell/screens.h"
 
 #include <QClipboard>
-#include <QListView>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -52,7 +52,7 @@ QStringList rows(TListPanel* panel)
     return lines;
 }
 
-void doubleClickRow(QListView* view, int row)
+void doubleClickRow(QTableView* view, int row)
 {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     const QPoint at(rect.left() + 30, rect.center().y());
@@ -75,6 +75,7 @@ private slots:
     void listsEveryDescribedCausaleInOrder();
     void onlyEmptyCausaliGiveAnEmptyList();
     void causaliModeLoadsThatVeryCardWithItsNumber();
+    void pickedByKeyboard();
     void movimentiModeFillsTheTemplateOfAStoredMovement();
     void movementPaymentTakes150TypedAnd250Picked();
     void closeAndOtherModesCopyNothing();
@@ -249,6 +250,31 @@ void TestTrovaCausali::causaliModeLoadsThatVeryCardWithItsNumber()
     QCOMPARE(ReadOneRecord(archive(), kCausaleLayout, 1).get(QStringLiteral("Pagamento")), kLong250);
 }
 
+// Tab into the list, the arrows to a row, Enter to pick it: the row's own
+// record, though the row above it is the same line.
+void TestTrovaCausali::pickedByKeyboard()
+{
+    writeRecords(archive(), {causale({{"Promemoria", "primo"}}), causale({{"Causale", "Luce"}}),
+                             causale({{"Promemoria", "terzo"}})});
+    onList([&](TfrmTrovaCausali& list) {
+        QTableView* view = list.panLista->lstRecords;
+        QCOMPARE(QApplication::focusWidget(), list.panLista->txtTrova);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(list.panLista->selectedRecord(), 2);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(list.panLista->selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!list.isVisible());
+    });
+    m_editor->findChild<QToolButton*>(QStringLiteral("cmdTrova"))->click();
+    QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(m_editor->txtPromemoria->text(), QStringLiteral("terzo"));
+    QVERIFY(m_services->boxes.isEmpty());
+}
+
 void TestTrovaCausali::movimentiModeFillsTheTemplateOfAStoredMovement()
 {
     // A stored expense movement, with something in every control the
@@ -370,7 +396,7 @@ void TestTrovaCausali::closeAndOtherModesCopyNothing()
 
     // A double click on the list's blank part with no line selected.
     onList([](TfrmTrovaCausali& list) {
-        QListView* view = list.panLista->lstRecords;
+        QTableView* view = list.panLista->lstRecords;
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, view->viewport()->height() - 5));
         QVERIFY(!list.isVisible());
     });

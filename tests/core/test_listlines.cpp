@@ -14,6 +14,10 @@ private slots:
     void sortOrder_data();
     void sortOrder();
     void sortKeepsArchiveOrderOfEqualLines();
+    void columnsOfTheLinePieces();
+    void columnsPastAFieldWithoutWidth();
+    void columnOrder_data();
+    void columnOrder();
     void findCyclesThroughMatches();
     void findEdges_data();
     void findEdges();
@@ -123,6 +127,150 @@ void TestListLines::sortKeepsArchiveOrderOfEqualLines()
     for (int i = 0; i < list.size(); ++i)
         records << list.record(i);
     QCOMPARE(records, (QList<int>{3, 1, 2, 4, 5}));
+}
+
+namespace {
+
+QStringList cellsOf(const TListColumns& columns, const TListLines& lines, int i)
+{
+    QStringList cells;
+    for (int c = 0; c < columns.count(); ++c) {
+        const QByteArrayView cell = columns.cell(lines, i, c);
+        cells << FromCp1252(cell.data(), int(cell.size()));
+    }
+    return cells;
+}
+
+} // namespace
+
+// Register-like layouts: the literal the layouts differ in is a column of
+// its own, a shared literal heads the field after it, a field without one
+// is headed by its names, and a line of an empty layout has empty cells.
+void TestListLines::columnsOfTheLinePieces()
+{
+    auto row = [](const QString& kind) {
+        return TLineLayout{TLinePiece::literal(kind),
+                           TLinePiece::joined({"Cognome", "Nome"}, " ", 12),
+                           TLinePiece::literal(QStringLiteral("  Data: ")),
+                           TLinePiece::date(QStringLiteral("Data")),
+                           TLinePiece::literal(QStringLiteral("  Importo: ")),
+                           TLinePiece::amount(QStringLiteral("Totale"))};
+    };
+    const QList<TLineLayout> layouts{row(QStringLiteral("ENTRATA  ")),
+                                     row(QStringLiteral("USCITA   ")), TLineLayout{}};
+    const TListColumns columns(layouts);
+    QCOMPARE(columns.count(), 4);
+    QStringList headers;
+    QList<TLinePiece::TValue> values;
+    for (int c = 0; c < columns.count(); ++c) {
+        headers << columns.column(c).header;
+        values << columns.column(c).value;
+    }
+    QCOMPARE(headers, (QStringList{"", "Cognome Nome", "Data:", "Importo:"}));
+    QCOMPARE(values, (QList<TLinePiece::TValue>{TLinePiece::TValue::Text, TLinePiece::TValue::Text,
+                                                TLinePiece::TValue::Date,
+                                                TLinePiece::TValue::Amount}));
+    QCOMPARE(columns.column(1).width, 12);
+
+    TListLines lines;
+    lines.append(layouts.at(0).build({"Bianchi", "Giovanni Battista", "05/03/2024", "+10,00"}), 1, 0);
+    lines.append(layouts.at(1).build({"Né", "Più", "1/2/24", "-7,00"}), 2, 1);
+    lines.append(QString(), 3, 2);
+    QCOMPARE(cellsOf(columns, lines, 0),
+             (QStringList{"ENTRATA", "Bianchi Giov", "05/03/2024", "+10,00"}));
+    QCOMPARE(cellsOf(columns, lines, 1), (QStringList{"USCITA", "Né Più", "1/2/24", "-7,00"}));
+    QCOMPARE(cellsOf(columns, lines, 2), (QStringList{"", "", "", ""}));
+
+    // Without layouts the whole line is the one column.
+    const TListColumns whole;
+    QCOMPARE(whole.count(), 1);
+    QCOMPARE(cellsOf(whole, lines, 0), QStringList{lines.text(0).trimmed()});
+}
+
+// What follows a field without a width is found back from the end of the
+// line; past a second such field nothing can be placed, so the first keeps
+// the rest of the line.
+void TestListLines::columnsPastAFieldWithoutWidth()
+{
+    const TLineLayout middle{TLinePiece::field(QStringLiteral("A"), 4),
+                             TLinePiece::literal(QStringLiteral(" Note: ")),
+                             TLinePiece::field(QStringLiteral("B")),
+                             TLinePiece::literal(QStringLiteral(" | ")),
+                             TLinePiece::amount(QStringLiteral("C"), 6)};
+    const TListColumns columns({middle});
+    TListLines lines;
+    for (const QString& note : {QString(), QStringLiteral("x"), QStringLiteral("una nota | lunga")})
+        lines.append(middle.build({"ab", note, "1,5"}), 1);
+    QCOMPARE(cellsOf(columns, lines, 0), (QStringList{"ab", "", "1,5"}));
+    QCOMPARE(cellsOf(columns, lines, 1), (QStringList{"ab", "x", "1,5"}));
+    QCOMPARE(cellsOf(columns, lines, 2), (QStringList{"ab", "una nota | lunga", "1,5"}));
+
+    const TLineLayout two{TLinePiece::field(QStringLiteral("A")),
+                          TLinePiece::literal(QStringLiteral(" / ")),
+                          TLinePiece::field(QStringLiteral("B")),
+                          TLinePiece::field(QStringLiteral("C"), 3)};
+    const TListColumns loose({two});
+    TListLines line;
+    line.append(two.build({"uno", "due", "tre"}), 1);
+    QCOMPARE(cellsOf(loose, line, 0), (QStringList{"uno / duetre", "", ""}));
+}
+
+void TestListLines::columnOrder_data()
+{
+    QTest::addColumn<int>("value");  // TLinePiece::TValue
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<int>>("ascending");  // indexes of cells
+    const int amount = int(TLinePiece::TValue::Amount);
+    const int date = int(TLinePiece::TValue::Date);
+    const int text = int(TLinePiece::TValue::Text);
+    // As texts these would order +1200,00 +85,50 +9,00 -700,00.
+    QTest::newRow("amounts by value") << amount
+                                      << QStringList{"+9,00", "-700,00", "+1200,00", "+85,50"}
+                                      << QList<int>{1, 0, 3, 2};
+    QTest::newRow("amounts without sign, decimals of any length")
+        << amount << QStringList{"10", "9,5", "9,45", "0,0001", "-0,01", "1234,5000"}
+        << QList<int>{4, 3, 2, 1, 0, 5};
+    QTest::newRow("what is not an amount comes first, in list order")
+        << amount << QStringList{"5,00", "", "x", "-1,00", "1,00 €", "5,00"}
+        << QList<int>{1, 2, 4, 3, 0, 5};
+    QTest::newRow("dates by value") << date
+                                    << QStringList{"05/01/2025", "15/03/2024", "01/12/2024",
+                                                   "31/12/2023", "15/03/2024"}
+                                    << QList<int>{3, 1, 4, 2, 0};
+    QTest::newRow("what is not a date comes first")
+        << date << QStringList{"01/01/2024", "1/1/2024", "", "aa/bb/cccc"}
+        << QList<int>{1, 2, 3, 0};
+    QTest::newRow("texts as sorted lists, equal ones in list order")
+        << text << QStringList{"beta", "Alfa", "alfa2", "ALFA", "_x", "èlite"}
+        << QList<int>{4, 1, 3, 2, 0, 5};
+    QTest::newRow("texts sharing eight letters")
+        << text << QStringList{"Affitto negozio b", "affitto negozio A", "Affitto negozio"}
+        << QList<int>{2, 1, 0};
+}
+
+// Sorting by one column, and the reverse order.
+void TestListLines::columnOrder()
+{
+    QFETCH(int, value);
+    QFETCH(QStringList, cells);
+    QFETCH(QList<int>, ascending);
+    TLinePiece piece = TLinePiece::field(QStringLiteral("V"), 20);
+    piece.value = TLinePiece::TValue(value);
+    const TLineLayout layout{TLinePiece::literal(QStringLiteral("> ")), piece,
+                             TLinePiece::literal(QStringLiteral(" <"))};
+    const TListColumns columns({layout});
+    TListLines lines;
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        lines.append(layout.build({cells.at(i)}), int(i) + 1);
+    const std::vector<int> up = ColumnOrder(lines, columns, 0, false);
+    QCOMPARE(QList<int>(up.begin(), up.end()), ascending);
+    const std::vector<int> down = ColumnOrder(lines, columns, 0, true);
+    QList<int> reversed(ascending.rbegin(), ascending.rend());
+    QCOMPARE(QList<int>(down.begin(), down.end()), reversed);
+    // No such column: the list's own order.
+    const std::vector<int> none = ColumnOrder(lines, columns, -1, false);
+    QCOMPARE(int(none.size()), int(cells.size()));
+    QVERIFY(std::is_sorted(none.begin(), none.end()));
 }
 
 void TestListLines::findCyclesThroughMatches()

@@ -2,11 +2,13 @@
 #include "pdftext.h"
 #include "scriptedservices.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 class TestListScreen : public QObject {
@@ -15,7 +17,7 @@ private slots:
     void archiveOrderPrintsClosingLinesAfterTheRows();
     void lastKeyKeptOrForgottenAsTheScreenSays();
     void failedLoadKeepsWhatIsOnScreen();
-    void rowsAreMonospacedAndScrollSideways();
+    void textColumnsGiveWayToTheAmount();
 };
 
 namespace {
@@ -128,20 +130,49 @@ void TestListScreen::failedLoadKeepsWhatIsOnScreen()
     QCOMPARE(panel.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
 }
 
-void TestListScreen::rowsAreMonospacedAndScrollSideways()
+// A long text column does not push the amount out of sight: the list fits
+// its width without scrolling sideways, rows keep one fixed height, and a
+// column the user widens stays as wide.
+void TestListScreen::textColumnsGiveWayToTheAmount()
 {
-    TListKind kind = kindNamed(QStringLiteral("wide"), true, true);
-    kind.rowWidth = 1600;
-    TListPanel panel(kind, nullptr);
-    panel.resize(800, 400);
-    panel.setLines(fillOf({"corta", QString(300, u'x')}));
-    QListView* view = panel.lstRecords;
-    QVERIFY(view->uniformItemSizes());
-    QVERIFY(QFontInfo(view->font()).fixedPitch());
-    const QSize row = panel.model()->data(panel.model()->index(0), Qt::SizeHintRole).toSize();
-    QVERIFY(row.width() >= QFontMetrics(view->font()).horizontalAdvance(QString(300, u'x')));
-    panel.setLines(fillOf({"corta"}));
-    QCOMPARE(panel.model()->data(panel.model()->index(0), Qt::SizeHintRole).toSize().width(), 1600);
+    const TLineLayout layout{TLinePiece::field(QStringLiteral("Causale"), 200),
+                             TLinePiece::literal(QStringLiteral("  Data: ")),
+                             TLinePiece::date(QStringLiteral("Data")),
+                             TLinePiece::literal(QStringLiteral("  Importo: ")),
+                             TLinePiece::amount(QStringLiteral("Totale"))};
+    TListFill fill;
+    fill.columns = TListColumns({layout});
+    fill.lines.append(layout.build({QString(200, u'W'), "01/02/2024", "-123456789,00"}), 1);
+    fill.lines.append(layout.build({"corta", "02/02/2024", "+1,00"}), 2);
+
+    TListPanel panel(kindNamed(QStringLiteral("wide"), true, true), nullptr);
+    panel.resize(700, 400);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.setLines(std::move(fill));
+    QTableView* view = panel.lstRecords;
+    QHeaderView* header = view->horizontalHeader();
+    QCOMPARE(header->count(), 3);
+    QCOMPARE(panel.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Importo:"));
+    const int width = view->viewport()->width();
+    QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), width);
+    const QFontMetrics metrics(view->font());
+    QVERIFY(header->sectionSize(2) > metrics.horizontalAdvance(QStringLiteral("-123456789,00")));
+    QVERIFY(header->sectionSize(1) > metrics.horizontalAdvance(QStringLiteral("01/02/2024")));
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
+    QCOMPARE(view->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(view->rowHeight(0), view->rowHeight(1));
+
+    // Wider, the window's new room goes to the last column.
+    panel.resize(900, 400);
+    QTRY_COMPARE(view->viewport()->width(), width + 200);
+    QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), width + 200);
+
+    header->resizeSection(0, 50);
+    panel.resize(700, 400);
+    QTRY_COMPARE(view->viewport()->width(), width);
+    QCOMPARE(header->sectionSize(0), 50);
 }
 
 QTEST_MAIN(TestListScreen)

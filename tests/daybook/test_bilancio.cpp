@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 // The daybook register's two screens, driven through their widgets.

@@ -6,8 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 class TestSospesi : public QObject {
@@ -130,7 +130,7 @@ void TestSospesi::listsDuePaymentsAndSaysWhatItSkipped()
         list->btnStampa->click();
         QCOMPARE(m_services->printedFiles.size(), 1);
 
-        QListView* view = list->lstRecords;
+        QTableView* view = list->lstRecords;
         const QRect rect = view->visualRect(view->model()->index(1, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());

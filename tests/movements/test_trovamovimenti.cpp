@@ -4,10 +4,13 @@
 #include "listchecks.h"
 #include "scriptedservices.h"
 
+#include <QAccessible>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 class TestTrovaMovimenti : public QObject {
@@ -23,6 +26,10 @@ private slots:
     void findThroughTheWidgets();
     void doubleClickLoadsThatVeryRecord();
     void doubleClickWithoutSelectionKeepsTheCard();
+    void resultColumnsShowTheAmountWithoutScrolling();
+    void headerClickSortsByValueAndBack_data();
+    void headerClickSortsByValueAndBack();
+    void keyboardPicksTheSelectedRecord();
     void archiveFailureKeepsTheCriteriaPanel();
     void printsTheList();
 
@@ -54,11 +61,19 @@ QList<int> records(TListPanel* panel)
     return numbers;
 }
 
-void doubleClickRow(QListView* view, int row)
+void doubleClickRow(QTableView* view, int row)
 {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void clickHeader(QTableView* view, int column)
+{
+    QHeaderView* header = view->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 void pressEnter(QWidget* widget)
@@ -136,6 +151,13 @@ void TestTrovaMovimenti::opensOnTheCriteriaAndSwitchesPanels()
             QCOMPARE(s.focusWidget(), chain.at(i + 1));
         }
         QVERIFY(s.panAvvio->isVisible());
+        // Each criterion is named after its caption.
+        auto spoken = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(spoken(s.txtData), QStringLiteral("Data operazione (gg/mm/aaaa)"));
+        QCOMPARE(spoken(s.txtRicevuta), QStringLiteral("CRO / Ricevuta n."));
+        QCOMPARE(spoken(s.panContainer->txtTrova), QStringLiteral("Trova"));
 
         auto* attendere = s.findChild<QLabel*>(QStringLiteral("lblAttendere"));
         QTest::mousePress(s.panAvvio->btnCerca, Qt::LeftButton);
@@ -317,7 +339,7 @@ void TestTrovaMovimenti::doubleClickWithoutSelectionKeepsTheCard()
     withSearch([&](TfrmTrovaMovimenti& s) {
         s.panAvvio->btnCerca->click();
         QCOMPARE(s.panContainer->selectedRow(), -1);
-        QListView* view = s.panContainer->lstRecords;
+        QTableView* view = s.panContainer->lstRecords;
         const QPoint below(10, view->viewport()->height() - 5);
         QVERIFY(!view->indexAt(below).isValid());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
@@ -326,6 +348,141 @@ void TestTrovaMovimenti::doubleClickWithoutSelectionKeepsTheCard()
     QCOMPARE(m_editor->txtCausale->text(), QStringLiteral("Non salvata"));
     QCOMPARE(m_editor->lblPosizione->text(), QString());
     QVERIFY(m_services->boxes.isEmpty());
+}
+
+// The row's pieces as columns, at the screen's own size, with fields as
+// long as a row lets them be: the amount is in sight without scrolling.
+void TestTrovaMovimenti::resultColumnsShowTheAmountWithoutScrolling()
+{
+    WriteMovements(archive(),
+                   {Movement({{"Causale", QString(40, u'M')}, {"Pagatore", QString(30, u'W')},
+                              {"Beneficiario", QString(30, u'W')}, {"Totale", "-1234567,89"}}),
+                    Movement({{"Causale", "Alfa"}, {"DataSca", "31/01/2024"},
+                              {"Pagatore", "Mario Rossi"}, {"Beneficiario", "Società Sì"},
+                              {"Totale", "+700,00"}})});
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        TListModel* model = s.panContainer->model();
+        QTableView* view = s.panContainer->lstRecords;
+        QCOMPARE(model->columnCount(), 5);
+        QStringList headers;
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            headers << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            cells << model->data(model->index(0, c), Qt::DisplayRole).toString();
+        }
+        QCOMPARE(headers, (QStringList{"Causale", "Scad.", "Da:", "A:", "Importo:"}));
+        QCOMPARE(cells, (QStringList{"Alfa", "31/01/2024", "Mario Rossi", "Società Sì", "+700,00"}));
+        const auto alignment =
+            model->data(model->index(0, 4), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        QVERIFY(alignment & Qt::AlignRight);
+        QCOMPARE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name),
+                 QStringLiteral("Trova movimenti in archivio"));
+
+        QHeaderView* header = view->horizontalHeader();
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QVERIFY(header->sectionViewportPosition(4) + header->sectionSize(4) <=
+                view->viewport()->width());
+        const QFontMetrics metrics(view->font());
+        QVERIFY(header->sectionSize(4) > metrics.horizontalAdvance(QStringLiteral("-1234567,89")));
+        QVERIFY(header->sectionSize(1) > metrics.horizontalAdvance(QStringLiteral("31/01/2024")));
+        s.reject();
+    });
+}
+
+void TestTrovaMovimenti::headerClickSortsByValueAndBack_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<int>>("ascending");  // records; as texts the order would differ
+    QTest::newRow("due date") << 1 << QList<int>{4, 2, 3, 1};
+    QTest::newRow("amount") << 4 << QList<int>{2, 1, 4, 3};
+    QTest::newRow("causale") << 0 << QList<int>{1, 2, 4, 3};
+}
+
+// A header click sorts by its column, the next one reverses, the third one
+// brings back the causale order; the selected line stays selected, and the
+// rows are the lines in the order on screen.
+void TestTrovaMovimenti::headerClickSortsByValueAndBack()
+{
+    QFETCH(int, column);
+    QFETCH(QList<int>, ascending);
+    WriteMovements(archive(), {Movement({{"Causale", "Alfa"}, {"DataSca", "05/01/2025"},
+                                         {"Totale", "+9,00"}}),
+                               Movement({{"Causale", "Beta"}, {"DataSca", "15/03/2024"},
+                                         {"Totale", "-700,00"}}),
+                               Movement({{"Causale", "Gamma"}, {"DataSca", "01/12/2024"},
+                                         {"Totale", "+1200,00"}}),
+                               Movement({{"Causale", "delta"}, {"DataSca", "31/12/2023"},
+                                         {"Totale", "+85,50"}})});
+    const QList<int> causaleOrder{1, 2, 4, 3};
+    QList<int> descending(ascending.rbegin(), ascending.rend());
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        TListPanel* list = s.panContainer;
+        QCOMPARE(records(list), causaleOrder);
+        list->selectRow(causaleOrder.indexOf(3));
+        for (const QList<int>& order : {ascending, descending, causaleOrder}) {
+            clickHeader(list->lstRecords, column);
+            QCOMPARE(records(list), order);
+            QCOMPARE(list->selectedRecord(), 3);
+            QCOMPARE(list->selectedRow(), order.indexOf(3));
+        }
+        clickHeader(list->lstRecords, column);
+        const QStringList causali{"Alfa", "Beta", "Gamma", "delta"};
+        QVERIFY(list->model()->lineAt(0).startsWith(causali.at(ascending.first() - 1) + u' '));
+        // "Trova" walks the rows as they are on screen.
+        list->txtTrova->setText(QStringLiteral("Importo"));
+        list->btnTrova->click();
+        QCOMPARE(list->selectedRecord(), ascending.first());
+        s.reject();
+    });
+}
+
+// Tab reaches the list from the find, the arrows and Page Up/Down move the
+// selection, Tab goes on to the buttons, and Enter on a row loads that very
+// record, as the double click does (the two rows are the same line).
+void TestTrovaMovimenti::keyboardPicksTheSelectedRecord()
+{
+    const QMap<QString, QString> same{{"Causale", "Affitto"}, {"Pagatore", "Mario Rossi"}};
+    auto with = [&](const QString& note) {
+        QMap<QString, QString> fields = same;
+        fields.insert(QStringLiteral("Note"), note);
+        return Movement(fields);
+    };
+    WriteMovements(archive(), {Movement({{"Causale", "Luce"}}), with("nota uno"), with("nota due"),
+                               Movement({{"Causale", "Zeta"}})});
+    withSearch([&](TfrmTrovaMovimenti& s) {
+        s.panAvvio->btnCerca->click();
+        TListPanel* list = s.panContainer;
+        QTableView* view = list->lstRecords;
+        QCOMPARE(records(list), (QList<int>{2, 3, 1, 4}));
+        QCOMPARE(s.focusWidget(), list->txtTrova);
+        QTest::keyClick(s.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(s.focusWidget(), list->btnTrova);
+        QTest::keyClick(s.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(s.focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCOMPARE(list->selectedRow(), 3);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(list->selectedRow(), 0);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(list->selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(s.focusWidget(), list->btnStampa);
+        QTest::keyClick(s.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(s.focusWidget(), list->btnChiudi);
+        QTest::keyClick(s.focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(s.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(s.focusWidget(), view);
+        QCOMPARE(list->selectedRow(), 1);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(!s.isVisible());
+        QCOMPARE(s.result(), int(QDialog::Accepted));
+    });
+    QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(m_editor->txtNote->text(), QStringLiteral("nota due"));
+    QVERIFY(m_services->boxes.isEmpty());
+    QVERIFY(m_services->printedFiles.isEmpty());
 }
 
 void TestTrovaMovimenti::archiveFailureKeepsTheCriteriaPanel()

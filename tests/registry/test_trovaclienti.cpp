@@ -7,8 +7,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -227,7 +227,7 @@ void TestTrovaClienti::doubleClickLoadsThatVeryCard()
     withSearch([&](TfrmTrovaClienti& s) {
         s.txtCognome->setText(QStringLiteral("Verdi"));
         s.panAvvio->btnCerca->click();
-        QListView* view = s.panContainer->lstRecords;
+        QTableView* view = s.panContainer->lstRecords;
         const QPoint below(10, view->viewport()->height() - 5);
         QVERIFY(!view->indexAt(below).isValid());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
