@@ -215,20 +215,28 @@ TTrimValidator::TTrimValidator(bool upper, QObject* parent) : QValidator(parent)
 {
 }
 
+namespace {
+
+// Trims input, keeping the cursor where it was relative to the kept characters.
+void trimKeepingCursor(QString& input, int& pos)
+{
+    const QString trimmed = TrimText(input);
+    if (trimmed == input)
+        return;
+    qsizetype lead = 0;
+    while (lead < input.size() && input.at(lead).unicode() <= 0x20)
+        ++lead;
+    pos = int(std::clamp<qsizetype>(pos - lead, 0, trimmed.size()));
+    input = trimmed;
+}
+
+} // namespace
+
 QValidator::State TTrimValidator::validate(QString& input, int& pos) const
 {
-    const QString before = input;
-    QString text = TrimText(input);
+    trimKeepingCursor(input, pos);
     if (m_upper)
-        text = text.toUpper();
-    if (text != before) {
-        // Keep the cursor where it was relative to the kept characters.
-        qsizetype lead = 0;
-        while (lead < before.size() && before.at(lead).unicode() <= 0x20)
-            ++lead;
-        pos = int(std::clamp<qsizetype>(pos - lead, 0, text.size()));
-        input = text;
-    }
+        input = input.toUpper();
     return Acceptable;
 }
 
@@ -337,14 +345,7 @@ public:
     State validate(QString& input, int& pos) const override
     {
         // A paste from a sheet or a page often brings blanks or a line end.
-        const QString trimmed = TrimText(input);
-        if (trimmed != input) {
-            qsizetype lead = 0;
-            while (lead < input.size() && input.at(lead).unicode() <= 0x20)
-                ++lead;
-            pos = int(std::clamp<qsizetype>(pos - lead, 0, trimmed.size()));
-            input = trimmed;
-        }
+        trimKeepingCursor(input, pos);
         dropThousandsPoints(input, pos);
         if (fitsAmountInput(input, m_decimals))
             return Acceptable;

@@ -209,10 +209,8 @@ void TestUnsavedCards::changedCardAsks()
 void TestUnsavedCards::normalisedAmountIsNoChange_data()
 {
     QTest::addColumn<QString>("editor");
-    QTest::addColumn<QString>("left");  // the amount once its input is left
-    QTest::newRow("movimenti") << "movimenti" << "12,50";
-    QTest::newRow("anagrafica") << "anagrafica" << "12,50";
-    QTest::newRow("causali") << "causali" << "12,50";
+    for (const char* editor : {"movimenti", "anagrafica", "causali"})
+        QTest::newRow(editor) << QString::fromLatin1(editor);
 }
 
 void TestUnsavedCards::normalisedAmountIsNoChange()
@@ -220,14 +218,13 @@ void TestUnsavedCards::normalisedAmountIsNoChange()
     // A stored amount in a short form is rewritten when its input is left:
     // the card is still the one loaded.
     QFETCH(QString, editor);
-    QFETCH(QString, left);
     open(editor, QStringLiteral("12,5"));
     click(QStringLiteral("cmdPrimo"));
     QLineEdit* amount = input(m_amountField);
     QCOMPARE(amount->text(), QStringLiteral("12,5"));
     amount->setFocus();
     input(m_typedField)->setFocus();
-    QCOMPARE(amount->text(), left);
+    QCOMPARE(amount->text(), QStringLiteral("12,50"));
     QVERIFY(!m_editor->isCardChanged());
     click(QStringLiteral("cmdNuovo"));
     QVERIFY(m_services->questions.isEmpty());
