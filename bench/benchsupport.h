@@ -54,14 +54,16 @@ double TimeIt(const std::function<void()>& fn, bool warm = false);
 // processor; the processor seconds do not.
 double TimeWithCpu(const std::function<void()>& fn, double& cpu);
 
-// Answers yes to every box, runs no dialog, opens nothing, and keeps the
-// archives and the files written in folder. Installed while it lives.
+// Answers yes to every box and no to the question about a changed card, runs
+// no dialog, opens nothing, and keeps the archives and the files written in
+// folder. Installed while it lives.
 class TBenchServices : public TQtServices {
 public:
     explicit TBenchServices(QString folder);
     ~TBenchServices() override;
 
     bool messageBox(QWidget*, TBoxKind, const QString&) override { return true; }
+    TAnswer askYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     int execDialog(QDialog&) override { return 0; }
     void openExternal(const QString&) override {}
     QString installDir() const override { return folder; }

@@ -49,6 +49,7 @@ public:
     QHash<QString, std::function<void(QDialog&)>> steps;
 
     bool messageBox(QWidget*, TBoxKind, const QString&) override { return false; }
+    TAnswer askYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     bool inputBox(QWidget*, const QString&, const QString&, QString&) override { return false; }
     QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override
     {

@@ -27,6 +27,7 @@ TfrmCausali::TfrmCausali(QWidget* parent)
     setWindowTitle(kProductTitle + QStringLiteral(" - Archivio causali"));
     buildUi();
     setDefaults();
+    markCardUnchanged();
 }
 
 void TfrmCausali::buildUi()

@@ -123,18 +123,18 @@ void TfrmTrovaCausali::btnStampaClick()
 void TfrmTrovaCausali::lstRecordsDblClick(int record)
 {
     const QString mode = lblMemory->text();
-    const bool known = mode == QLatin1String("causali") || mode == QLatin1String("movimenti");
-    if (record > 0 && known) {
-        // The line keeps its record's number: that very causale is copied.
+    auto* editor = qobject_cast<TCardEditor*>(m_owner);
+    // The line keeps its record's number: that very causale is acted on.
+    if (record > 0 && mode == QLatin1String("causali") && editor) {
+        // The causale editor loads the card as stored, with its number,
+        // after asking about a changed card.
+        editor->loadCard(record);
+    } else if (record > 0 && mode == QLatin1String("movimenti")) {
+        // A movement card takes the template and keeps its own number, so a
+        // new movement stays new.
         try {
             const TRecord causale = ReadOneRecord(CausaleArchivePath(), kCausaleLayout, record);
             CopyCausaleToCard(causale, m_owner);
-            // The causale editor shows the card as stored; a movement card
-            // keeps its own number, so a new movement stays new.
-            if (mode == QLatin1String("causali")) {
-                if (auto* position = m_owner->findChild<QLabel*>(QStringLiteral("lblPosizione")))
-                    position->setText(QString::number(record));
-            }
         } catch (const EArchiveError&) {
             ShowError(this, kArchiveFailure);
         }

@@ -2,6 +2,7 @@
 
 #include "core/recordfile.h"
 #include "core/services.h"
+#include "core/textutils.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -22,6 +23,8 @@ const QString kDuplicateDone = QStringLiteral(
 const QString kSaveRewritten =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kSaveAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kCardChanged =
+    QStringLiteral("La scheda è stata modificata. Salvare le modifiche?");
 
 TCardEditor::TCardEditor(const TRecordLayout& layout, const QString& idleText, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_status(new TStatusLine(this, idleText))
@@ -302,10 +305,61 @@ void TCardEditor::showRecord(const TRecord& record, int n)
     recordToControls(record);
     cardLoaded(record);
     lblPosizione->setText(QString::number(n));
+    markCardUnchanged();
+}
+
+QStringList TCardEditor::cardImage() const
+{
+    TRecord record(m_layout);
+    controlsToRecord(record);
+    QStringList image;
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        QString text = record.get(i);
+        // Leaving an amount input rewrites its text: "12,5" and "12,50" are
+        // the same card.
+        const int decimals = AmountDecimals(controlFor(i));
+        if (decimals >= 0 && IsAmountInputReadable(text))
+            text = NormalizeAmount(text, decimals);
+        image.append(text);
+    }
+    return image;
+}
+
+void TCardEditor::markCardUnchanged()
+{
+    m_unchanged = cardImage();
+}
+
+bool TCardEditor::isCardChanged() const
+{
+    return cardImage() != m_unchanged;
+}
+
+TCardEditor::TLeave TCardEditor::leaveCard()
+{
+    if (!isCardChanged())
+        return TLeave::Go;
+    switch (AskYesNoCancel(this, kCardChanged)) {
+    case TAnswer::Yes:
+        return saveCard() ? TLeave::Saved : TLeave::Stay;
+    case TAnswer::No:
+        return TLeave::Go;
+    case TAnswer::Cancel:
+        break;
+    }
+    return TLeave::Stay;
+}
+
+bool TCardEditor::confirmLeaveCard()
+{
+    return leaveCard() != TLeave::Stay;
 }
 
 bool TCardEditor::loadCard(int n)
 {
+    // Asked before the record is read: saving may rewrite that very record.
+    if (!confirmLeaveCard())
+        return false;
     TRecord record(m_layout);
     try {
         TRecordFile file(archivePath(), m_layout.size());
@@ -320,12 +374,19 @@ bool TCardEditor::loadCard(int n)
     return true;
 }
 
-void TCardEditor::cmdNuovoClick()
+void TCardEditor::newCard()
 {
     setDefaults();
     lblPosizione->clear();
     if (QWidget* first = firstField())
         first->setFocus(Qt::OtherFocusReason);
+    markCardUnchanged();
+}
+
+void TCardEditor::cmdNuovoClick()
+{
+    if (confirmLeaveCard())
+        newCard();
 }
 
 void TCardEditor::cmdDuplicaClick()
@@ -334,8 +395,13 @@ void TCardEditor::cmdDuplicaClick()
         ShowWarning(this, kDuplicateRefused);
         return;
     }
+    // The copy is the card to change from here on, unless what was typed
+    // before it is still unsaved.
+    const bool changed = isCardChanged();
     duplicateResets();
     lblPosizione->clear();
+    if (!changed)
+        markCardUnchanged();
     try {
         TRecordFile file(archivePath(), m_layout.size());
         file.open();
@@ -349,11 +415,31 @@ void TCardEditor::cmdDuplicaClick()
     ShowInfo(this, kDuplicateDone);
 }
 
-void TCardEditor::cmdSalvaClick()
+bool TCardEditor::checkAmounts()
 {
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        auto* edit = qobject_cast<QLineEdit*>(controlFor(i));
+        if (!edit || AmountDecimals(edit) < 0 || IsAmountInputReadable(edit->text()))
+            continue;
+        return refuseCard(edit, QStringLiteral("Attenzione: il campo ") +
+                                    fieldCaption(m_layout.name(i)) +
+                                    QStringLiteral(" contiene un importo non valido (") +
+                                    TrimText(edit->text()) + QStringLiteral(").\n\r\n\r") +
+                                    QStringLiteral("Per poter salvare la scheda è necessario "
+                                                   "indicare un importo valido, ad esempio "
+                                                   "1234,50."));
+    }
+    return true;
+}
+
+bool TCardEditor::saveCard()
+{
+    // Before the amounts are normalised: a damaged one would become "0,00".
+    if (!checkAmounts())
+        return false;
     prepareSave();
     if (!checkCard())
-        return;
+        return false;
     TRecord record(m_layout);
     controlsToRecord(record);
     completeRecord(record);
@@ -363,18 +449,27 @@ void TCardEditor::cmdSalvaClick()
         file.open();
         if (p > 0) {
             file.write(p, record);
+            markCardUnchanged();
             file.close();
             ShowInfo(this, kSaveRewritten);
         } else {
             const int n = file.append(record);
             // The record is written: the card is stored from now on.
             lblPosizione->setText(QString::number(n));
+            markCardUnchanged();
             file.close();
             ShowInfo(this, kSaveAppended);
         }
     } catch (const EArchiveError&) {
         ShowError(this, kArchiveFailure);
+        return false;
     }
+    return true;
+}
+
+void TCardEditor::cmdSalvaClick()
+{
+    saveCard();
 }
 
 void TCardEditor::navigate(TMove move)
@@ -422,8 +517,19 @@ void TCardEditor::navigate(TMove move)
         ShowError(this, kArchiveFailure);
         return;
     }
-    if (target > 0)
-        showRecord(record, target);
+    if (target > 0) {
+        switch (leaveCard()) {
+        case TLeave::Stay:
+            return;
+        case TLeave::Saved:
+            // A new card saved on the way has a number now: move from there.
+            navigate(move);
+            return;
+        case TLeave::Go:
+            showRecord(record, target);
+            break;
+        }
+    }
     if (empty)
         ShowInfo(this, kArchiveEmpty);
 }
@@ -443,12 +549,17 @@ void TCardEditor::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         m_status->showIdle();
-        cmdNuovoClick();
+        newCard();
     }
 }
 
 void TCardEditor::closeEvent(QCloseEvent* event)
 {
+    // A hidden editor has no card on view to ask about.
+    if (isVisible() && !confirmLeaveCard()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     emit closed();
 }

@@ -23,17 +23,28 @@ extern const QString kDuplicateRefused;
 extern const QString kDuplicateDone;
 extern const QString kSaveRewritten;
 extern const QString kSaveAppended;
+extern const QString kCardChanged;
 
 class TCardEditor : public QWidget {
     Q_OBJECT
 public:
     TCardEditor(const TRecordLayout& layout, const QString& idleText, QWidget* parent = nullptr);
 
-    // Loads record n into the card; archive failures show the error box.
-    // Returns false on failure.
+    // Loads record n into the card, after asking about a changed card (see
+    // confirmLeaveCard); archive failures show the error box. Returns false
+    // when nothing was loaded.
     bool loadCard(int n);
     // Shows a record already read as the card with number n.
     void showRecord(const TRecord& record, int n);
+    // True when the card on screen differs from the one last loaded, made
+    // new or saved.
+    bool isCardChanged() const;
+    // Before the card on screen gives way to another: a changed card asks
+    // whether to save it. True when the card may go: unchanged, dropped, or
+    // saved.
+    bool confirmLeaveCard();
+    // Save card: normalise, check, write. True when the card was written.
+    bool saveCard();
     // The card's record number, 0 for a new card.
     int cardNumber() const;
     QLabel* lblPosizione = nullptr;
@@ -68,6 +79,10 @@ protected:
     virtual void cardLoaded(const TRecord&) {}
     // After the controls filled the record (derived fields).
     virtual void completeRecord(TRecord&) {}
+    // A record field's name as the user reads it on screen, for messages.
+    virtual QString fieldCaption(const QString& field) const { return field; }
+    // Takes the card on screen as the unchanged one.
+    void markCardUnchanged();
 
     // Building blocks for the concrete screens.
     TStatusLine* status() const { return m_status; }
@@ -117,11 +132,19 @@ protected:
 
 private:
     enum class TMove { First, Previous, Next, Last };
+    enum class TLeave { Stay, Go, Saved };
     void navigate(TMove move);
+    TLeave leaveCard();
+    void newCard();
+    // Refuses an amount input holding a text the amount rules cannot read.
+    bool checkAmounts();
+    // The card's field texts as they compare: amounts by their normal form.
+    QStringList cardImage() const;
     QWidget* controlFor(int field) const;
 
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
     QList<QLabel*> m_attachmentLabels;
+    QStringList m_unchanged;  // cardImage() when last loaded, made new or saved
 };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ const char* const kKindProperty = "contaviaInputKind";
 const char* const kDecimalsProperty = "contaviaDecimals";
 const char* const kEnterProperty = "contaviaEnterTarget";
 const char* const kEditedProperty = "contaviaEditedSinceFocus";
+const char* const kClickSelectsProperty = "contaviaClickSelects";
 
 bool isEnter(int key)
 {
@@ -44,6 +46,23 @@ bool onlyChars(const QString& text, const QString& allowed)
 const QString kDigits = QStringLiteral("0123456789");
 const QString kAmountChars = QStringLiteral("0123456789,");
 
+// Keys that move, select, copy or paste in an amount input; what they bring
+// in is still up to its validator.
+bool isAmountEditingKey(const QKeyEvent* key)
+{
+    static const QKeySequence::StandardKey keys[] = {
+        QKeySequence::SelectAll,         QKeySequence::Copy,
+        QKeySequence::Cut,               QKeySequence::Paste,
+        QKeySequence::Undo,              QKeySequence::Redo,
+        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+    };
+    if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+        return true;
+    return std::any_of(std::begin(keys), std::end(keys),
+                       [key](QKeySequence::StandardKey k) { return key->matches(k); });
+}
+
 // One filter object serves every input of the process.
 class TKeyRulesFilter : public QObject {
 public:
@@ -57,9 +76,26 @@ public:
         if (event->type() == QEvent::KeyPress)
             return keyPress(widget, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             widget->setProperty(kEditedProperty, false);
+            // The click that brings the focus into an amount selects it all,
+            // like Tab and Enter; the next click places the caret.
+            if (kindOf(widget) == TInputKind::Amount)
+                widget->setProperty(kClickSelectsProperty,
+                                    static_cast<QFocusEvent*>(event)->reason() ==
+                                        Qt::MouseFocusReason);
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            widget->property(kClickSelectsProperty).toBool()) {
+            widget->setProperty(kClickSelectsProperty, false);
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            // A drag made a selection of its own: that one stays.
+            if (edit && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                !edit->hasSelectedText())
+                edit->selectAll();
+        }
         if (event->type() == QEvent::ContextMenu) {
+            widget->setProperty(kClickSelectsProperty, false);
             // "Incolla" from the menu replaces the zero as typing does.
             if (auto* edit = untouchedZero(widget))
                 edit->selectAll();
@@ -75,7 +111,10 @@ public:
         if (event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             auto* edit = qobject_cast<QLineEdit*>(widget);
-            if (edit && kindOf(widget) == TInputKind::Amount) {
+            // A damaged text stays as it is, for the save to refuse, rather
+            // than turn silently into "0,00".
+            if (edit && kindOf(widget) == TInputKind::Amount &&
+                IsAmountInputReadable(edit->text())) {
                 const int decimals = widget->property(kDecimalsProperty).toInt();
                 edit->setText(NormalizeAmount(edit->text(), decimals));
             }
@@ -125,6 +164,13 @@ private:
             return false;
         if (isEditingKey(key->key()))
             return false;
+        if (kind == TInputKind::Amount && isAmountEditingKey(key)) {
+            if (key->matches(QKeySequence::Paste)) {
+                if (auto* edit = untouchedZero(widget))
+                    edit->selectAll();
+            }
+            return false;
+        }
         const QString allowed = kind == TInputKind::Digits ? kDigits : kAmountChars;
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
                                                  Qt::MetaModifier));
@@ -169,20 +215,28 @@ TTrimValidator::TTrimValidator(bool upper, QObject* parent) : QValidator(parent)
 {
 }
 
+namespace {
+
+// Trims input, keeping the cursor where it was relative to the kept characters.
+void trimKeepingCursor(QString& input, int& pos)
+{
+    const QString trimmed = TrimText(input);
+    if (trimmed == input)
+        return;
+    qsizetype lead = 0;
+    while (lead < input.size() && input.at(lead).unicode() <= 0x20)
+        ++lead;
+    pos = int(std::clamp<qsizetype>(pos - lead, 0, trimmed.size()));
+    input = trimmed;
+}
+
+} // namespace
+
 QValidator::State TTrimValidator::validate(QString& input, int& pos) const
 {
-    const QString before = input;
-    QString text = TrimText(input);
+    trimKeepingCursor(input, pos);
     if (m_upper)
-        text = text.toUpper();
-    if (text != before) {
-        // Keep the cursor where it was relative to the kept characters.
-        qsizetype lead = 0;
-        while (lead < before.size() && before.at(lead).unicode() <= 0x20)
-            ++lead;
-        pos = int(std::clamp<qsizetype>(pos - lead, 0, text.size()));
-        input = text;
-    }
+        input = input.toUpper();
     return Acceptable;
 }
 
@@ -246,6 +300,85 @@ QValidator::State TTypingLimitValidator::validate(QString& input, int& pos) cons
 
 } // namespace
 
+namespace {
+
+// Digits with at most one comma and at most decimals digits after it; the
+// empty text and a lone comma are amounts still being typed.
+bool fitsAmountInput(const QString& text, int decimals)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0 && (text.indexOf(QLatin1Char(','), comma + 1) >= 0 ||
+                       text.size() - comma - 1 > decimals))
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
+// A pasted amount in the Italian written form, with points between groups
+// of thousands ("1.234,5", "1.234.567"), loses its points. A single point
+// with no comma ("1.234", "1.5") could be a decimal point and is left for
+// the rules to refuse.
+void dropThousandsPoints(QString& text, int& pos)
+{
+    static const QRegularExpression grouped(QStringLiteral("^\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+    if (!text.contains(QLatin1Char('.')) || !grouped.match(text).hasMatch())
+        return;
+    if (!text.contains(QLatin1Char(',')) && text.count(QLatin1Char('.')) < 2)
+        return;
+    pos -= int(QStringView(text).left(pos).count(QLatin1Char('.')));
+    text.remove(QLatin1Char('.'));
+}
+
+// The validator of an amount input: what the user types or pastes must
+// leave a text the amount rules read as typed; anything else is refused,
+// never kept for a silent "0,00" later.
+class TAmountValidator : public QValidator {
+public:
+    TAmountValidator(int decimals, QLineEdit* edit)
+        : QValidator(edit), m_edit(edit), m_decimals(decimals), m_before(edit->text())
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this](const QString& text) { m_before = text; });
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        // A paste from a sheet or a page often brings blanks or a line end.
+        trimKeepingCursor(input, pos);
+        dropThousandsPoints(input, pos);
+        if (fitsAmountInput(input, m_decimals))
+            return Acceptable;
+        // The program's own text (a damaged stored card) is shown as it is.
+        if (!m_edit->isModified())
+            return Intermediate;
+        // Deleting from such a text mends it step by step.
+        if (!fitsAmountInput(m_before, m_decimals) && input.size() < m_before.size())
+            return Intermediate;
+        return Invalid;
+    }
+
+private:
+    QLineEdit* m_edit;
+    int m_decimals;
+    QString m_before;  // the text before the edit being validated
+};
+
+} // namespace
+
+int AmountDecimals(const QWidget* widget)
+{
+    const QVariant kind = widget ? widget->property(kKindProperty) : QVariant();
+    if (!kind.isValid() || TInputKind(kind.toInt()) != TInputKind::Amount)
+        return -1;
+    return widget->property(kDecimalsProperty).toInt();
+}
+
+bool IsAmountInputReadable(const QString& text)
+{
+    return IsAmountReadable(text) || TrimText(text) == QLatin1String(",");
+}
+
 void SetTypingLimit(QLineEdit* edit, int typed)
 {
     Q_ASSERT(!edit->validator());
@@ -263,7 +396,7 @@ void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals)
         edit->setValidator(new TCharsValidator(kDigits, edit));
         break;
     case TInputKind::Amount:
-        edit->setValidator(new TCharsValidator(kAmountChars, edit));
+        edit->setValidator(new TAmountValidator(decimals, edit));
         // Once the user changed it, a zero is the user's own and stays.
         QObject::connect(edit, &QLineEdit::textEdited, edit,
                          [edit] { edit->setProperty(kEditedProperty, true); });

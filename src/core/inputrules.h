@@ -13,7 +13,8 @@ class QWidget;
 enum class TInputKind {
     Text,        // anything
     Digits,      // digits, Backspace, Delete, Left, Right; Enter moves on; all else (Tab too) ignored
-    Amount,      // digits and comma, Backspace, Delete, Left, Right; normalised when left
+    Amount,      // digits and at most one comma, at most the input's decimals after it;
+                 // editing, selecting, copy and paste keys; normalised when left
     FiscalCode,  // any character; trimmed and upper-cased as typed or pasted
     Email,       // any character; trimmed as typed or pasted
     Upper        // like FiscalCode: trimmed and upper-cased (checker inputs)
@@ -22,6 +23,15 @@ enum class TInputKind {
 // Applies the rules of kind to edit. For Amount, decimals is what
 // NormalizeAmount uses when the input loses the focus.
 void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals = 2);
+
+// The decimals of an amount input, or -1 for any other control.
+int AmountDecimals(const QWidget* widget);
+
+// False for a text an amount input can hold only when the program put it
+// there (a damaged stored card, "12,3,4"): the amount rules cannot read it
+// and would make it "0,00". Such a text is left as it is when the input is
+// left, and a save refuses it. A lone comma is an amount being typed.
+bool IsAmountInputReadable(const QString& text);
 
 // Lets the user type or paste at most typed characters into edit, while a
 // text the program sets (a stored card, a picker) keeps up to the input's

@@ -94,6 +94,28 @@ bool TQtServices::messageBox(QWidget* parent, TBoxKind kind, const QString& text
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
+TAnswer TQtServices::askYesNoCancel(QWidget* parent, const QString& text)
+{
+    QMessageBox box(parent);
+    box.setText(displayText(text));
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Conferma"));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TAnswer::Yes;
+    case QMessageBox::No:
+        return TAnswer::No;
+    default:
+        return TAnswer::Cancel;
+    }
+}
+
 bool TQtServices::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                            QString& value)
 {
@@ -168,6 +190,11 @@ bool AskConfirm(QWidget* parent, const QString& text)
 bool ShowPlain(QWidget* parent, const QString& text)
 {
     return TServices::instance().messageBox(parent, TBoxKind::Plain, text);
+}
+
+TAnswer AskYesNoCancel(QWidget* parent, const QString& text)
+{
+    return TServices::instance().askYesNoCancel(parent, text);
 }
 
 int ExecModal(QDialog& dialog)

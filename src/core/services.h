@@ -22,12 +22,17 @@ enum class TBoxKind {
     Plain          // OK
 };
 
+// The answer to a question with three buttons.
+enum class TAnswer { Yes, No, Cancel };
+
 class TServices {
 public:
     virtual ~TServices() = default;
 
     // Shows a modal message box; true for OK or Yes.
     virtual bool messageBox(QWidget* parent, TBoxKind kind, const QString& text) = 0;
+    // A modal question with Sì, No and Annulla; Escape or closing the box is Annulla.
+    virtual TAnswer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // Input box; true when confirmed, with the typed text in value.
     virtual bool inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                           QString& value) = 0;
@@ -55,6 +60,7 @@ public:
 class TQtServices : public TServices {
 public:
     bool messageBox(QWidget* parent, TBoxKind kind, const QString& text) override;
+    TAnswer askYesNoCancel(QWidget* parent, const QString& text) override;
     bool inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                   QString& value) override;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
@@ -73,6 +79,7 @@ bool ShowWarning(QWidget* parent, const QString& text);
 bool ShowError(QWidget* parent, const QString& text);
 bool AskConfirm(QWidget* parent, const QString& text);
 bool ShowPlain(QWidget* parent, const QString& text);
+TAnswer AskYesNoCancel(QWidget* parent, const QString& text);
 int ExecModal(QDialog& dialog);
 QDate Today();
 // Full path of a file in the installation folder.

@@ -339,6 +339,12 @@ QString NormalizeAmount(const QString& s, int decimals)
     return text;
 }
 
+bool IsAmountReadable(const QString& s)
+{
+    const QString trimmed = TrimText(s);
+    return trimmed.isEmpty() || readAmount(trimmed).has_value();
+}
+
 QString DateText(const QDate& date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));

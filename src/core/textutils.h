@@ -36,6 +36,9 @@ std::optional<qint64> AmountCents(QByteArrayView cp1252);
 
 // Amount text with a comma and 2 (or, for 4, two to four) decimals.
 QString NormalizeAmount(const QString& s, int decimals);
+// True when the amount rules read s as a number or as empty; false for a
+// text they would turn into "0,00" for want of a reading (12,3,4).
+bool IsAmountReadable(const QString& s);
 
 // dd/mm/yyyy
 QString DateText(const QDate& date);

@@ -40,6 +40,7 @@ TfrmMovimenti::TfrmMovimenti(QWidget* parent)
     setWindowTitle(BaseTitle());
     buildUi();
     setDefaults();
+    markCardUnchanged();
 }
 
 QString TfrmMovimenti::BaseTitle()

@@ -64,8 +64,7 @@ TfrmAnagrafica::TfrmAnagrafica(QWidget* parent)
     setDefaults();
     // The card's controls are looked up by name once, now, before a search
     // whose criteria inputs bear some of the same names becomes a child.
-    TRecord record(kRegistryLayout);
-    controlsToRecord(record);
+    markCardUnchanged();
 }
 
 void TfrmAnagrafica::buildUi()
@@ -451,6 +450,15 @@ void TfrmAnagrafica::prepareSave()
     // reach the archive as typed.
     for (QLineEdit* amount : {txtTotale, txtRata})
         amount->setText(NormalizeAmount(amount->text(), 4));
+}
+
+QString TfrmAnagrafica::fieldCaption(const QString& field) const
+{
+    if (field == QLatin1String("Totale"))
+        return QStringLiteral("Importo totale");
+    if (field == QLatin1String("Rata"))
+        return QStringLiteral("Importo rata");
+    return TCardEditor::fieldCaption(field);
 }
 
 bool TfrmAnagrafica::checkCard()

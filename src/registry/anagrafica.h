@@ -89,6 +89,7 @@ protected:
     QWidget* firstField() const override;
     bool checkCard() override;
     void prepareSave() override;
+    QString fieldCaption(const QString& field) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -140,17 +140,16 @@ void TfrmTrovaClienti::lstRecordsDblClick(int record)
         const QString mode = lblMemory->text();
         auto* editor = qobject_cast<TfrmAnagrafica*>(m_owner);
         const bool loads = mode == QLatin1String("clienti") && editor;
-        if (loads || isPayerMode(mode) || isBeneficiaryMode(mode)) {
+        if (loads) {
+            // The editor asks about a changed card before it reads the record.
+            editor->loadCard(record);
+        } else if (isPayerMode(mode) || isBeneficiaryMode(mode)) {
             try {
                 const TRecord card = ReadOneRecord(RegistryArchivePath(), kRegistryLayout, record);
-                if (loads) {
-                    editor->showRecord(card, record);
-                } else {
-                    for (const auto& [name, text] : PickedFields(mode, card)) {
-                        if (QLineEdit* edit = ownerEdit(name)) {
-                            edit->setText(text);
-                            edit->setCursorPosition(0);
-                        }
+                for (const auto& [name, text] : PickedFields(mode, card)) {
+                    if (QLineEdit* edit = ownerEdit(name)) {
+                        edit->setText(text);
+                        edit->setCursorPosition(0);
                     }
                 }
             } catch (const EArchiveError&) {

@@ -231,6 +231,8 @@ void TestTrovaCausali::causaliModeLoadsThatVeryCardWithItsNumber()
         QVERIFY(!list.isVisible());
     });
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdTrova"))->click();
+    // The card on screen was changed: the editor asked first (the scripted No drops it).
+    QCOMPARE(m_services->questions, QStringList{kCardChanged});
 
     QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
     QCOMPARE(m_editor->txtPromemoria->text(), QStringLiteral("primo"));

@@ -15,8 +15,10 @@ private slots:
     void cleanup();
     void digitsOnlyKeys();
     void amountKeysAndNormalisation();
-    void zeroAmountGivesWayToWhatComesIn_data();
-    void zeroAmountGivesWayToWhatComesIn();
+    void amountInputHolds_data();
+    void amountInputHolds();
+    void amountEditingKeys();
+    void damagedAmountIsKeptForTheSaveToRefuse();
     void pastedTextObeysTheRules_data();
     void pastedTextObeysTheRules();
     void upperAndTrimAsTyped();
@@ -85,7 +87,7 @@ void TestInputRules::amountKeysAndNormalisation()
 
 namespace {
 
-enum class TReach { ClickAtEnd, ClickAtStart, FocusOnly, EnterChain };
+enum class TReach { ClickAtEnd, ClickAtStart, ClickTwice, FocusOnly, EnterChain, Backtab };
 
 // Pastes through the input's own context menu, as "Incolla" does.
 bool pasteFromMenu(QLineEdit* edit)
@@ -113,53 +115,78 @@ bool pasteFromMenu(QLineEdit* edit)
 
 } // namespace
 
-void TestInputRules::zeroAmountGivesWayToWhatComesIn_data()
+void TestInputRules::amountInputHolds_data()
 {
+    // start is set by the program; the input is then reached, pasted into
+    // (through its menu) and typed into. shown is what it holds then, left
+    // what it holds once the focus goes elsewhere.
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("reach");
     QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("left");
     const int end = int(TReach::ClickAtEnd);
-    QTest::newRow("zero, click at the end") << "0,00" << end << 2 << "1200,5" << "" << "1200,5" << "1200,50";
-    QTest::newRow("zero, click at the start") << "0,00" << int(TReach::ClickAtStart) << 2 << "1200,5"
-                                              << "" << "1200,5" << "1200,50";
-    QTest::newRow("zero, focus without selection") << "0,00" << int(TReach::FocusOnly) << 2 << "7"
-                                                   << "" << "7" << "7,00";
-    QTest::newRow("zero, Enter chain") << "0,00" << int(TReach::EnterChain) << 2 << "7" << "" << "7"
-                                       << "7,00";
-    QTest::newRow("zero, pasted from the menu") << "0,00" << end << 2 << "" << "1200,5" << "1200,5"
-                                                << "1200,50";
-    QTest::newRow("zero, pasted then typed") << "0,00" << end << 2 << "5" << "12" << "125" << "125,00";
-    QTest::newRow("a zero the user typed stays") << "" << end << 4 << "0,005" << "" << "0,005"
-                                                 << "0,005";
-    QTest::newRow("another amount is edited") << "12,00" << int(TReach::ClickAtStart) << 2 << "5"
-                                              << "" << "512,00" << "512,00";
+    const int start = int(TReach::ClickAtStart);
+    const int twice = int(TReach::ClickTwice);
+    QTest::newRow("zero, click at the end") << "0,00" << end << 2 << "" << "1200,5" << "1200,5" << "1200,50";
+    QTest::newRow("zero, click at the start") << "0,00" << start << 2 << "" << "1200,5" << "1200,5" << "1200,50";
+    QTest::newRow("zero, focus without selection") << "0,00" << int(TReach::FocusOnly) << 2 << "" << "7" << "7" << "7,00";
+    QTest::newRow("zero, Enter chain") << "0,00" << int(TReach::EnterChain) << 2 << "" << "7" << "7" << "7,00";
+    QTest::newRow("zero, Shift+Tab") << "0,00" << int(TReach::Backtab) << 2 << "" << "7" << "7" << "7,00";
+    QTest::newRow("zero, pasted from the menu") << "0,00" << end << 2 << "1200,5" << "" << "1200,5" << "1200,50";
+    QTest::newRow("zero, pasted then typed") << "0,00" << end << 2 << "12" << "5" << "125" << "125,00";
+    QTest::newRow("a zero the user typed stays") << "" << end << 4 << "" << "0,005" << "0,005" << "0,005";
+    QTest::newRow("click into 0,10, type 0,2") << "0,10" << end << 2 << "" << "0,2" << "0,2" << "0,20";
+    QTest::newRow("click into 0,20, type 5") << "0,20" << start << 2 << "" << "5" << "5" << "5,00";
+    QTest::newRow("a second click places the caret") << "12,00" << twice << 2 << "" << "5" << "512,00" << "512,00";
+    QTest::newRow("second comma refused") << "" << end << 2 << "" << "1,2,3" << "1,23" << "1,23";
+    QTest::newRow("third decimal refused") << "" << end << 2 << "" << "7,125" << "7,12" << "7,12";
+    QTest::newRow("fifth decimal refused") << "" << end << 4 << "" << "7,12345" << "7,1234" << "7,1234";
+    QTest::newRow("comma after the decimals refused") << "12,00" << twice << 2 << "" << "," << "12,00" << "12,00";
+    QTest::newRow("letters, points and signs refused") << "" << end << 2 << "" << "-1a2.5 +" << "125" << "125,00";
+    QTest::newRow("a lone comma is typed on") << "" << end << 2 << "" << ",5" << ",5" << "0,50";
+    QTest::newRow("paste 1.234,5") << "0,00" << end << 2 << "1.234,5" << "" << "1234,5" << "1234,50";
+    QTest::newRow("paste 1.234.567") << "0,20" << end << 2 << "1.234.567" << "" << "1234567" << "1234567,00";
+    QTest::newRow("paste from a sheet cell") << "0,20" << end << 2 << " 12,5\t\n" << "" << "12,5" << "12,50";
+    QTest::newRow("paste abc refused") << "0,20" << end << 2 << "abc" << "" << "0,20" << "0,20";
+    QTest::newRow("paste 1.234 refused: a decimal point?") << "0,20" << end << 2 << "1.234" << "" << "0,20" << "0,20";
+    QTest::newRow("paste 1234.5 refused") << "0,20" << end << 2 << "1234.5" << "" << "0,20" << "0,20";
+    QTest::newRow("paste 1.234,567 refused: three decimals") << "0,20" << end << 2 << "1.234,567" << "" << "0,20" << "0,20";
+    QTest::newRow("paste 1.234,567 with four decimals") << "0,20" << end << 4 << "1.234,567" << "" << "1234,567" << "1234,567";
 }
 
-void TestInputRules::zeroAmountGivesWayToWhatComesIn()
+void TestInputRules::amountInputHolds()
 {
     QFETCH(QString, start);
     QFETCH(int, reach);
     QFETCH(int, decimals);
-    QFETCH(QString, typed);
     QFETCH(QString, pasted);
+    QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, left);
     ApplyInputRules(m_first, TInputKind::Amount, decimals);
     SetEnterTarget(m_second, m_first);
     m_second->setFocus();
     m_first->setText(start);
+    const QPoint atStart(1, m_first->height() / 2);
     switch (TReach(reach)) {
     case TReach::ClickAtEnd:
         QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 4, m_first->height() / 2));
-        QCOMPARE(m_first->cursorPosition(), start.size());
+        QCOMPARE(m_first->selectedText(), start);  // the first click selects it all
         break;
     case TReach::ClickAtStart:
-        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(1, m_first->height() / 2));
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
+        QCOMPARE(m_first->selectedText(), start);
+        break;
+    case TReach::ClickTwice:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
+        QVERIFY(!m_first->hasSelectedText());
         QCOMPARE(m_first->cursorPosition(), 0);
+        if (typed == QLatin1String(","))
+            m_first->end(false);
         break;
     case TReach::FocusOnly:
         m_first->setFocus(Qt::OtherFocusReason);
@@ -167,6 +194,11 @@ void TestInputRules::zeroAmountGivesWayToWhatComesIn()
         break;
     case TReach::EnterChain:
         QTest::keyClick(m_second, Qt::Key_Return);
+        QCOMPARE(m_first->selectedText(), start);
+        break;
+    case TReach::Backtab:
+        QTest::keyClick(m_second, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(m_first->selectedText(), start);
         break;
     }
     QVERIFY(m_first->hasFocus());
@@ -178,6 +210,63 @@ void TestInputRules::zeroAmountGivesWayToWhatComesIn()
     QCOMPARE(m_first->text(), shown);
     m_second->setFocus();
     QCOMPARE(m_first->text(), left);
+}
+
+void TestInputRules::amountEditingKeys()
+{
+    ApplyInputRules(m_first, TInputKind::Amount, 2);
+    m_first->setText(QStringLiteral("1234,50"));
+    m_first->setFocus();
+    QTest::keyClick(m_first, Qt::Key_Home);
+    QCOMPARE(m_first->cursorPosition(), 0);
+    QTest::keyClick(m_first, Qt::Key_End);
+    QCOMPARE(m_first->cursorPosition(), 7);
+    QTest::keyClick(m_first, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(m_first, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(m_first->selectedText(), QStringLiteral("50"));
+    QTest::keyClicks(m_first, QStringLiteral("7"));
+    QCOMPARE(m_first->text(), QStringLiteral("1234,7"));
+    QTest::keyClick(m_first, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(m_first->selectedText(), QStringLiteral("1234,7"));
+    QTest::keyClick(m_first, Qt::Key_Right);
+    QTest::keySequence(m_first, QKeySequence::SelectAll);
+    QCOMPARE(m_first->selectedText(), QStringLiteral("1234,7"));
+    QTest::keySequence(m_first, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1234,7"));
+
+    // Ctrl+V brings in what the rules allow, and nothing of the rest.
+    QGuiApplication::clipboard()->setText(QStringLiteral("2.500,25"));
+    QTest::keySequence(m_first, QKeySequence::Paste);
+    QCOMPARE(m_first->text(), QStringLiteral("2500,25"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keySequence(m_first, QKeySequence::SelectAll);
+    QTest::keySequence(m_first, QKeySequence::Paste);
+    QCOMPARE(m_first->text(), QStringLiteral("2500,25"));
+}
+
+void TestInputRules::damagedAmountIsKeptForTheSaveToRefuse()
+{
+    // A stored card may hold what no one can type: it is shown as it is and
+    // left as it is, not turned into "0,00".
+    ApplyInputRules(m_first, TInputKind::Amount, 2);
+    m_first->setText(QStringLiteral("12,3,4"));
+    QCOMPARE(m_first->text(), QStringLiteral("12,3,4"));
+    QVERIFY(!IsAmountInputReadable(m_first->text()));
+    m_first->setFocus();
+    m_second->setFocus();
+    QCOMPARE(m_first->text(), QStringLiteral("12,3,4"));
+
+    // It can be mended: deleting works, typing what it cannot hold does not.
+    m_first->setFocus();
+    m_first->end(false);
+    QTest::keyClick(m_first, Qt::Key_5);
+    QCOMPARE(m_first->text(), QStringLiteral("12,3,4"));
+    QTest::keyClick(m_first, Qt::Key_Backspace);
+    QTest::keyClick(m_first, Qt::Key_Backspace);
+    QCOMPARE(m_first->text(), QStringLiteral("12,3"));
+    QVERIFY(IsAmountInputReadable(m_first->text()));
+    m_second->setFocus();
+    QCOMPARE(m_first->text(), QStringLiteral("12,30"));
 }
 
 void TestInputRules::pastedTextObeysTheRules_data()

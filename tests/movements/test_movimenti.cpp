@@ -47,7 +47,7 @@ private slots:
     void savedRecordMatchesTheByteTable();
     void saveAppendsThenRewrites();
     void expenseIsStoredWithMinusSign();
-    void unreadableAmountSavesAsZero();
+    void unreadableAmountStopsTheSave();
     void checksInOrder_data();
     void checksInOrder();
     void navigation_data();
@@ -224,14 +224,19 @@ void TestMovimenti::expenseIsStoredWithMinusSign()
     QCOMPARE(r.get(QStringLiteral("Saldato")), kFlagNo);
 }
 
-void TestMovimenti::unreadableAmountSavesAsZero()
+void TestMovimenti::unreadableAmountStopsTheSave()
 {
+    // What no one can type (a damaged card) is refused, not stored as 0,00.
     fillValidCard();
     m_editor->txtImporto->setText(QStringLiteral("12,3,4"));
     m_editor->findChild<QToolButton*>(QStringLiteral("cmdSalva"))->click();
-    QCOMPARE(m_editor->txtImporto->text(), QStringLiteral("0,00"));
-    TRecord r = ReadOneRecord(archive(), kMovementLayout, 1);
-    QCOMPARE(r.get(QStringLiteral("Totale")), QStringLiteral("+0,00"));
+    QCOMPARE(m_services->lastBox().kind, TBoxKind::Warning);
+    QVERIFY(m_services->lastBox().text.startsWith(
+        QStringLiteral("Attenzione: il campo Importo contiene un importo non valido (12,3,4).")));
+    QCOMPARE(m_editor->txtImporto->text(), QStringLiteral("12,3,4"));
+    QVERIFY(m_editor->txtImporto->hasFocus());
+    QVERIFY(!QFile::exists(archive()));
+    TRecord r(kMovementLayout);
 
     // A 15-character amount makes a Totale of the sign and its first 14 characters.
     m_editor->txtImporto->setText(QStringLiteral("123456789012,34"));

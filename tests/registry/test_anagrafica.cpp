@@ -361,19 +361,21 @@ void TestAnagrafica::checksInOrder()
 void TestAnagrafica::amountRule_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // what the input takes of it
     QTest::addColumn<QString>("result");
-    QTest::newRow("whole") << "12" << "12,00";
-    QTest::newRow("one decimal") << "12,5" << "12,50";
-    QTest::newRow("four decimals") << "12,3456" << "12,3456";
-    QTest::newRow("five decimals") << "12,34567" << "12,3457";
-    QTest::newRow("three decimals") << "0,125" << "0,125";
-    QTest::newRow("two commas") << "1,2,3" << "0,00";
-    QTest::newRow("empty") << "" << "0,00";
+    QTest::newRow("whole") << "12" << "12" << "12,00";
+    QTest::newRow("one decimal") << "12,5" << "12,5" << "12,50";
+    QTest::newRow("four decimals") << "12,3456" << "12,3456" << "12,3456";
+    QTest::newRow("a fifth decimal is refused") << "12,34567" << "12,3456" << "12,3456";
+    QTest::newRow("three decimals") << "0,125" << "0,125" << "0,125";
+    QTest::newRow("a second comma is refused") << "1,2,3" << "1,23" << "1,23";
+    QTest::newRow("empty") << "" << "" << "0,00";
 }
 
 void TestAnagrafica::amountRule()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, shown);
     QFETCH(QString, result);
     // Typed and left: the input rewrites itself.
     for (QLineEdit* amount : {m_editor->txtTotale, m_editor->txtRata}) {
@@ -381,7 +383,7 @@ void TestAnagrafica::amountRule()
         amount->selectAll();
         QTest::keyClick(amount, Qt::Key_Backspace);
         QTest::keyClicks(amount, typed);
-        QCOMPARE(amount->text(), typed);
+        QCOMPARE(amount->text(), shown);
         QTest::keyClick(amount, Qt::Key_Return);
         QVERIFY(!amount->hasFocus());
         QCOMPARE(amount->text(), result);
@@ -389,9 +391,9 @@ void TestAnagrafica::amountRule()
 
     // Saved without leaving the input: stored by the same rule.
     fillNames();
-    m_editor->txtTotale->setText(typed);
+    m_editor->txtTotale->setText(shown);
     m_editor->txtRata->setFocus();
-    m_editor->txtRata->setText(typed);
+    m_editor->txtRata->setText(shown);
     command(QStringLiteral("cmdSalva"))->click();
     const TRecord r = ReadOneRecord(archive(), kRegistryLayout, 1);
     QCOMPARE(r.get(QStringLiteral("Totale")), result);

@@ -213,6 +213,7 @@ void TestTrovaClienti::doubleClickLoadsThatVeryCard()
         QCOMPARE(m_editor->txtCognome->text(), QStringLiteral("Bianchi"));
     }
     QVERIFY(m_services->boxes.isEmpty());
+    QVERIFY(m_services->questions.isEmpty());  // a loaded card is an unchanged one
 
     // The loaded card is card 3: the next save rewrites it.
     m_editor->txtNote->setText(QStringLiteral("aggiornata"));

@@ -19,6 +19,12 @@ bool TScriptedServices::messageBox(QWidget*, TBoxKind kind, const QString& text)
     return boxAnswers.isEmpty() ? true : boxAnswers.takeFirst();
 }
 
+TAnswer TScriptedServices::askYesNoCancel(QWidget*, const QString& text)
+{
+    questions.append(text);
+    return questionAnswers.isEmpty() ? TAnswer::No : questionAnswers.takeFirst();
+}
+
 bool TScriptedServices::inputBox(QWidget*, const QString&, const QString&, QString& value)
 {
     if (inputAnswers.isEmpty())
@@ -84,6 +90,7 @@ TBoxCall TScriptedServices::lastBox() const
 void TScriptedServices::clear()
 {
     boxes.clear();
+    questions.clear();
     opened.clear();
     dialogsShown.clear();
     quitCount = 0;

@@ -23,6 +23,7 @@ public:
     ~TScriptedServices() override;
 
     bool messageBox(QWidget* parent, TBoxKind kind, const QString& text) override;
+    TAnswer askYesNoCancel(QWidget* parent, const QString& text) override;
     bool inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                   QString& value) override;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
@@ -36,12 +37,14 @@ public:
 
     // What happened.
     QList<TBoxCall> boxes;
+    QStringList questions;       // texts of the Sì / No / Annulla questions, in order
     QStringList opened;
     QStringList dialogsShown;    // class names of dialogs run modally
     int quitCount = 0;
 
     // Script.
     QList<bool> boxAnswers;      // consumed in order; default true (OK / Yes)
+    QList<TAnswer> questionAnswers;  // consumed in order; default No
     QList<std::function<int(QDialog&)>> dialogHandlers;  // consumed in order; default: reject
     QList<QString> inputAnswers; // consumed in order; default: cancelled
     QList<QString> fileAnswers;  // consumed in order; default: cancelled
