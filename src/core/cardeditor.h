@@ -112,6 +112,7 @@ protected:
     void recordToControls(const TRecord& record);
     void controlsToRecord(TRecord& record) const;
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -119,9 +120,16 @@ private:
     enum class TMove { First, Previous, Next, Last };
     void navigate(TMove move);
     QWidget* controlFor(int field) const;
+    // Gives a toolbar command its key, tooltip and accessible name.
+    void nameCommand(QToolButton* button, const QString& name, const QString& hint);
+    // Once the screen is built: inputs named after their captions, and the
+    // commands' keys reaching past the inputs that would keep them.
+    void finishCard();
 
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
     QList<QLabel*> m_attachmentLabels;
+    QList<QKeySequence> m_commandKeys;
+    bool m_finished = false;
 };

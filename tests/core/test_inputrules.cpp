@@ -61,10 +61,15 @@ void TestInputRules::digitsOnlyKeys()
     QTest::keyClick(m_first, Qt::Key_Left);
     QTest::keyClick(m_first, Qt::Key_Backspace);
     QCOMPARE(m_first->text(), QStringLiteral("13"));
-    QTest::keyClick(m_first, Qt::Key_Tab);
-    QVERIFY(m_first->hasFocus());  // Tab is swallowed
     QTest::keyClick(m_first, Qt::Key_Return);
     QVERIFY(m_second->hasFocus());
+    m_first->setFocus();
+    QTest::keyClick(m_first, Qt::Key_Tab);  // Tab is never a dead end
+    QVERIFY(m_second->hasFocus());
+    m_first->setFocus();
+    QTest::keyClick(m_first, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(m_second->hasFocus());
+    QCOMPARE(m_first->text(), QStringLiteral("13"));
 }
 
 void TestInputRules::amountKeysAndNormalisation()
@@ -73,8 +78,7 @@ void TestInputRules::amountKeysAndNormalisation()
     QTest::keyClicks(m_first, QStringLiteral("12.5,5x"));
     QCOMPARE(m_first->text(), QStringLiteral("125,5"));
     QTest::keyClick(m_first, Qt::Key_Tab);
-    QVERIFY(m_first->hasFocus());
-    m_second->setFocus();
+    QVERIFY(m_second->hasFocus());
     QCOMPARE(m_first->text(), QStringLiteral("125,50"));
 
     ApplyInputRules(m_second, TInputKind::Amount, 4);
