@@ -117,7 +117,6 @@ private:
 
 void TCardEditor::nameCommand(QToolButton* button, const QString& name, const QString& hint)
 {
-    button->setAccessibleDescription(hint);
     for (const TCommandKey& command : kCommandKeys) {
         if (name != QLatin1String(command.name))
             continue;

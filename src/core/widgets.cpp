@@ -117,7 +117,8 @@ QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& capt
     auto* shortcut = new QShortcut(screen);
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, command, action);
+    if (action)
+        QObject::connect(shortcut, &QShortcut::activated, command, action);
     command->setAccessibleName(caption);
     command->setToolTip(keys.isEmpty() ? caption
                                        : caption + QStringLiteral(" (") +
@@ -281,6 +282,8 @@ TStatusLine::TStatusLine(QWidget* owner, const QString& idleText)
 
 void TStatusLine::addHint(QWidget* control, const QString& hint)
 {
+    // What the status line shows is what a screen reader tells.
+    control->setAccessibleDescription(hint);
     control->setProperty("contaviaHint", hint);
     control->setMouseTracking(true);
     control->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
 #include "scriptedservices.h"
+#include "unpaid/menuinsoluti.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -48,8 +49,8 @@ QString accessibleName(QWidget* widget)
 
 } // namespace
 
-// The card editors by keyboard and for a screen reader.
-class TestCardKeyboard : public QObject {
+// The card editors and the year menus by keyboard and for a screen reader.
+class TestKeyboard : public QObject {
     Q_OBJECT
 private slots:
     void keysDoWhatTheirCommandsDo_data();
@@ -58,9 +59,10 @@ private slots:
     void everyInputHasAName();
     void namesComeFromCaptions_data();
     void namesComeFromCaptions();
+    void yearMenuKeys();
 };
 
-void TestCardKeyboard::keysDoWhatTheirCommandsDo_data()
+void TestKeyboard::keysDoWhatTheirCommandsDo_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QKeySequence>("key");
@@ -87,7 +89,7 @@ void TestCardKeyboard::keysDoWhatTheirCommandsDo_data()
     QTest::newRow("exit") << "cmdEsci" << QKeySequence(QStringLiteral("Esc")) << "txtCausale" << 2;
 }
 
-void TestCardKeyboard::keysDoWhatTheirCommandsDo()
+void TestKeyboard::keysDoWhatTheirCommandsDo()
 {
     QFETCH(QString, command);
     QFETCH(QKeySequence, key);
@@ -138,7 +140,7 @@ void TestCardKeyboard::keysDoWhatTheirCommandsDo()
     QCOMPARE(pressed, clicked);
 }
 
-void TestCardKeyboard::everyInputHasAName_data()
+void TestKeyboard::everyInputHasAName_data()
 {
     QTest::addColumn<QString>("editor");
     QTest::newRow("movements") << "movimenti";
@@ -146,7 +148,7 @@ void TestCardKeyboard::everyInputHasAName_data()
     QTest::newRow("causali") << "causali";
 }
 
-void TestCardKeyboard::everyInputHasAName()
+void TestKeyboard::everyInputHasAName()
 {
     QFETCH(QString, editor);
     TScriptedServices services;
@@ -170,7 +172,7 @@ void TestCardKeyboard::everyInputHasAName()
     QVERIFY(named > 20);
 }
 
-void TestCardKeyboard::namesComeFromCaptions_data()
+void TestKeyboard::namesComeFromCaptions_data()
 {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("control");
@@ -189,7 +191,7 @@ void TestCardKeyboard::namesComeFromCaptions_data()
     QTest::newRow("entry aid") << "causali" << "chkIva" << "Controlla il numero di partita IVA";
 }
 
-void TestCardKeyboard::namesComeFromCaptions()
+void TestKeyboard::namesComeFromCaptions()
 {
     QFETCH(QString, editor);
     QFETCH(QString, control);
@@ -209,5 +211,26 @@ void TestCardKeyboard::namesComeFromCaptions()
                         [&](const QLabel* label) { return label->buddy() == widget; }));
 }
 
-QTEST_MAIN(TestCardKeyboard)
-#include "test_cardkeyboard.moc"
+void TestKeyboard::yearMenuKeys()
+{
+    TScriptedServices services;
+    TfrmMenuInsoluti menu;
+    menu.show();
+    menu.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QCOMPARE(accessibleName(menu.txtAnnoNDC), QStringLiteral("Anno"));
+    QCOMPARE(menu.titAnnoNDC->buddy(), menu.txtAnnoNDC);
+    QCOMPARE(menu.imgGuida->toolTip(), QStringLiteral("Guida (F1)"));
+    QCOMPARE(accessibleName(menu.imgEsci), QStringLiteral("Esci"));
+
+    QTest::keyClick(menu.txtAnnoNDC, Qt::Key_F1);
+    QCOMPARE(services.dialogsShown, QStringList{QStringLiteral("TfrmGuida")});
+    QSignalSpy closed(&menu, &TThreeYearMenu::closed);
+    QTest::keyClick(menu.txtAnnoNDC, Qt::Key_Escape);  // a digits-only input lets it through
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!menu.isVisible());
+    QVERIFY(services.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
