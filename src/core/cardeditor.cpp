@@ -8,9 +8,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>

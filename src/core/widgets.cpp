@@ -114,16 +114,17 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
 QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& caption,
                           const QList<QKeySequence>& keys, const std::function<void()>& action)
 {
+    command->setAccessibleName(caption);
+    if (keys.isEmpty()) {
+        command->setToolTip(caption);
+        return nullptr;
+    }
+    command->setToolTip(caption + QStringLiteral(" (") +
+                        keys.first().toString(QKeySequence::NativeText) + QLatin1Char(')'));
     auto* shortcut = new QShortcut(screen);
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
-    if (action)
-        QObject::connect(shortcut, &QShortcut::activated, command, action);
-    command->setAccessibleName(caption);
-    command->setToolTip(keys.isEmpty() ? caption
-                                       : caption + QStringLiteral(" (") +
-                                             keys.first().toString(QKeySequence::NativeText) +
-                                             QLatin1Char(')'));
+    QObject::connect(shortcut, &QShortcut::activated, command, action);
     return shortcut;
 }
 

@@ -78,12 +78,14 @@ QHBoxLayout* MakeMenuFooter(QWidget* screen, QLabel*& imgGuida, QLabel*& imgEsci
                            QSize(40, 40));
     imgEsci = MakePicture(screen, QStringLiteral("imgEsci"), QStringLiteral(":/icons/esci.svg"),
                           QSize(40, 40));
+    // The keys act as clicks on the pictures, whatever the screen tied to them.
     QLabel* guida = imgGuida;
+    QLabel* esci = imgEsci;
     SetCommandKeys(screen, imgGuida, QStringLiteral("Guida"),
                    QKeySequence::keyBindings(QKeySequence::HelpContents),
                    [guida] { ClickPicture(guida); });
     SetCommandKeys(screen, imgEsci, QStringLiteral("Esci"), {QKeySequence(Qt::Key_Escape)},
-                   [screen] { screen->close(); });
+                   [esci] { ClickPicture(esci); });
     bottom->addWidget(imgGuida);
     bottom->addStretch();
     bottom->addWidget(imgEsci);
