@@ -1,5 +1,5 @@
+#include "../movements/movementfixture.h"
 #include "causali/causali.h"
-#include "core/layouts.h"
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
 #include "scriptedservices.h"
@@ -7,30 +7,12 @@
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-TRecord movement(const QString& causale)
-{
-    TRecord r(kMovementLayout);
-    r.set(QStringLiteral("Entrata"), kFlagYes);
-    r.set(QStringLiteral("Uscita"), kFlagNo);
-    r.set(QStringLiteral("Data"), QStringLiteral("10/01/2024"));
-    r.set(QStringLiteral("Causale"), causale);
-    r.set(QStringLiteral("DataSca"), QStringLiteral("31/01/2024"));
-    r.set(QStringLiteral("Preavviso"), QStringLiteral("0"));
-    r.set(QStringLiteral("Importo"), QStringLiteral("10,00"));
-    r.set(QStringLiteral("Totale"), QStringLiteral("+10,00"));
-    r.set(QStringLiteral("Pagatore"), QStringLiteral("Pagatore"));
-    r.set(QStringLiteral("Beneficiario"), QStringLiteral("Beneficiario"));
-    r.set(QStringLiteral("Saldato"), kFlagNo);
-    return r;
-}
 
 std::unique_ptr<TCardEditor> makeEditor(const QString& kind)
 {
@@ -97,12 +79,9 @@ void TestKeyboard::keysDoWhatTheirCommandsDo()
     QFETCH(int, card);
     TScriptedServices services;
     QCursor::setPos(QPoint(5000, 5000));  // keep the pointer off the toolbar
-    {
-        QFile file(services.folder + QStringLiteral("2024.eur"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (const char* causale : {"Primo", "Secondo", "Terzo"})
-            file.write(movement(QString::fromLatin1(causale)).bytes());
-    }
+    WriteMovements(services.folder + QStringLiteral("2024.eur"),
+                   {Movement({{"Causale", "Primo"}}), Movement({{"Causale", "Secondo"}}),
+                    Movement({{"Causale", "Terzo"}})});
     TfrmMovimenti editor;
     editor.lblFile->setText(services.folder + QStringLiteral("2024.eur"));
     auto* button = editor.findChild<QToolButton*>(command);
