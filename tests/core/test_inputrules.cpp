@@ -2,6 +2,7 @@
 #include "core/widgets.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,8 @@ private slots:
     void init();
     void cleanup();
     void digitsOnlyKeys();
+    void escapeReachesTheDialog_data();
+    void escapeReachesTheDialog();
     void amountKeysAndNormalisation();
     void zeroAmountGivesWayToWhatComesIn_data();
     void zeroAmountGivesWayToWhatComesIn();
@@ -70,6 +73,27 @@ void TestInputRules::digitsOnlyKeys()
     QTest::keyClick(m_first, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(m_second->hasFocus());
     QCOMPARE(m_first->text(), QStringLiteral("13"));
+}
+
+void TestInputRules::escapeReachesTheDialog_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("digits") << int(TInputKind::Digits);
+    QTest::newRow("amount") << int(TInputKind::Amount);
+}
+
+void TestInputRules::escapeReachesTheDialog()
+{
+    QFETCH(int, kind);
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    ApplyInputRules(edit, TInputKind(kind));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);  // a checker closes from its number input
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TestInputRules::amountKeysAndNormalisation()
