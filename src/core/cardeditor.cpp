@@ -9,9 +9,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 const QString kDuplicateRefused = QStringLiteral(
@@ -44,8 +46,115 @@ QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name, const
     QToolButton* button = MakePictureCommand(this, name, icon, 36);
     m_status->addHint(button, hint);
     connect(button, &QToolButton::clicked, this, action);
+    nameCommand(button, name, hint);
     bar->addWidget(button);
     return button;
+}
+
+namespace {
+
+// The keys of the toolbar commands, the same in the three editors. A key
+// runs its command as a click does.
+struct TCommandKey {
+    const char* name;
+    const char* caption;
+    QKeySequence::StandardKey standard;
+    const char* key;  // when Qt has no standard key for it
+};
+
+const TCommandKey kCommandKeys[] = {
+    {"cmdNuovo", "Nuovo", QKeySequence::New, nullptr},
+    {"cmdDuplica", "Duplica", QKeySequence::UnknownKey, "Ctrl+D"},
+    {"cmdSalva", "Salva", QKeySequence::Save, nullptr},
+    {"cmdTrova", "Trova", QKeySequence::Find, nullptr},
+    {"cmdStampa", "Stampa", QKeySequence::Print, nullptr},
+    {"cmdPrimo", "Prima scheda", QKeySequence::UnknownKey, "Ctrl+Home"},
+    {"cmdIndietro", "Scheda precedente", QKeySequence::UnknownKey, "PgUp"},
+    {"cmdAvanti", "Scheda successiva", QKeySequence::UnknownKey, "PgDown"},
+    {"cmdUltimo", "Ultima scheda", QKeySequence::UnknownKey, "Ctrl+End"},
+    {"cmdEsporta", "Esporta", QKeySequence::UnknownKey, nullptr},
+    {"cmdGuida", "Guida", QKeySequence::HelpContents, nullptr},
+    {"cmdEsci", "Esci", QKeySequence::UnknownKey, "Esc"},
+};
+
+QList<QKeySequence> keysOf(const TCommandKey& command)
+{
+    if (command.standard != QKeySequence::UnknownKey)
+        return QKeySequence::keyBindings(command.standard);
+    if (command.key)
+        return {QKeySequence(QString::fromLatin1(command.key), QKeySequence::PortableText)};
+    return {};
+}
+
+QString hintName(QString hint)
+{
+    hint = hint.trimmed();
+    if (hint.endsWith(QLatin1Char('.')))
+        hint.chop(1);
+    return hint;
+}
+
+// An input keeps some keys for itself (Ctrl+Home in a line); in a card
+// those belong to the editor's commands.
+class TCommandKeysFilter : public QObject {
+public:
+    TCommandKeysFilter(const QList<QKeySequence>& keys, QObject* parent)
+        : QObject(parent), m_keys(keys)
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        // Left unaccepted, the key goes to the shortcuts.
+        return m_keys.contains(pressed);
+    }
+
+private:
+    QList<QKeySequence> m_keys;
+};
+
+} // namespace
+
+void TCardEditor::nameCommand(QToolButton* button, const QString& name, const QString& hint)
+{
+    for (const TCommandKey& command : kCommandKeys) {
+        if (name != QLatin1String(command.name))
+            continue;
+        const QList<QKeySequence> keys = keysOf(command);
+        SetCommandKeys(this, button, QString::fromUtf8(command.caption), keys,
+                       [button] { button->click(); });
+        m_commandKeys += keys;
+        return;
+    }
+    button->setAccessibleName(hintName(hint));
+    button->setToolTip(hint);
+}
+
+void TCardEditor::finishCard()
+{
+    m_finished = true;
+    auto* filter = new TCommandKeysFilter(m_commandKeys, this);
+    const QList<QWidget*> stops = NameInputsByCaptions(this);
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QWidget* stop = stops.at(i);
+        stop->installEventFilter(filter);
+        if (auto* combo = qobject_cast<QComboBox*>(stop); combo && combo->lineEdit())
+            combo->lineEdit()->installEventFilter(filter);
+        // Tab follows the card as it reads, whatever order the controls were made in.
+        if (i > 0)
+            setTabOrder(stops.at(i - 1), stop);
+    }
+}
+
+bool TCardEditor::event(QEvent* event)
+{
+    // Polished once, when the concrete screen is built and about to show.
+    if (event->type() == QEvent::Polish && !m_finished)
+        finishCard();
+    return QWidget::event(event);
 }
 
 namespace {
@@ -153,6 +262,10 @@ QToolButton* TCardEditor::makeFieldCommand(const QString& name, const QString& i
     QToolButton* button = MakePictureCommand(this, name, icon, 22);
     m_status->addHint(button, hint);
     connect(button, &QToolButton::clicked, this, action);
+    button->setToolTip(hint);
+    button->setAccessibleName(hintName(hint));
+    // Tab reaches the aid right after its input; Space runs it.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -127,6 +127,7 @@ protected:
     void recordToControls(const TRecord& record);
     void controlsToRecord(TRecord& record) const;
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -141,10 +142,17 @@ private:
     // The card's field texts as they compare: amounts by their normal form.
     QStringList cardImage() const;
     QWidget* controlFor(int field) const;
+    // Gives a toolbar command its key, tooltip and accessible name.
+    void nameCommand(QToolButton* button, const QString& name, const QString& hint);
+    // Once the screen is built: inputs named after their captions, and the
+    // commands' keys reaching past the inputs that would keep them.
+    void finishCard();
 
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
     QList<QLabel*> m_attachmentLabels;
     QStringList m_unchanged;  // cardImage() when last loaded, made new or saved
+    QList<QKeySequence> m_commandKeys;
+    bool m_finished = false;
 };

@@ -225,6 +225,12 @@ TExportScreen::TExportScreen(TExportDescription description, const QString& capt
     connect(cmdEsporta, &QToolButton::clicked, this, &TExportScreen::cmdEsportaClick);
     connect(cmdGuida, &QToolButton::clicked, this, &TExportScreen::cmdGuidaClick);
     connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
+    SetCommandKeys(this, cmdGuida, cmdGuida->text(),
+                   QKeySequence::keyBindings(QKeySequence::HelpContents),
+                   [this] { cmdGuida->click(); });
+    SetCommandKeys(this, cmdEsci, cmdEsci->text(), {QKeySequence(Qt::Key_Escape)},
+                   [this] { cmdEsci->click(); });
+    grdRecords->setAccessibleName(CaptionName(caption));
 }
 
 QString TExportScreen::exportPath() const

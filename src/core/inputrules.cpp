@@ -2,6 +2,7 @@
 
 #include "core/textutils.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@ const char* const kDecimalsProperty = "contaviaDecimals";
 const char* const kEnterProperty = "contaviaEnterTarget";
 const char* const kEditedProperty = "contaviaEditedSinceFocus";
 const char* const kClickSelectsProperty = "contaviaClickSelects";
+const char* const kPickerProperty = "contaviaDatePicker";
 
 bool isEnter(int key)
 {
@@ -30,6 +32,18 @@ bool isEditingKey(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
            key == Qt::Key_Right;
+}
+
+// Keys an input never keeps: they move the focus on or reach the screen.
+bool isLeavingKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape;
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr;
 }
 
 bool onlyChars(const QString& text, const QString& allowed)
@@ -141,13 +155,35 @@ private:
         return edit->text() == NormalizeAmount(QString(), 2) ? edit : nullptr;
     }
 
+    // Backspace and Delete empty the input; every key but those that
+    // move on opens the picker, and is not typed.
+    static bool dateKeyPress(QWidget* widget, QKeyEvent* key)
+    {
+        const int code = key->key();
+        if (code == Qt::Key_Backspace || code == Qt::Key_Delete) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                edit->clear();
+            return true;
+        }
+        if (isLeavingKey(code))
+            return false;
+        // A modifier pressed alone is part of a later key, not a key of its own.
+        if (isModifierKey(code))
+            return true;
+        if (auto* picker = widget->property(kPickerProperty).value<QAbstractButton*>())
+            picker->click();
+        return true;
+    }
+
     static bool keyPress(QWidget* widget, QKeyEvent* key)
     {
+        const TInputKind kind = kindOf(widget);
+        if (kind == TInputKind::Date)
+            return dateKeyPress(widget, key);
         if (isEnter(key->key())) {
             MoveToEnterTarget(widget);
             return true;
         }
-        const TInputKind kind = kindOf(widget);
         if (kind == TInputKind::FiscalCode || kind == TInputKind::Email ||
             kind == TInputKind::Upper) {
             // Trim a pasted text before the length limit cuts it, so that a
@@ -162,7 +198,7 @@ private:
         }
         if (kind != TInputKind::Digits && kind != TInputKind::Amount)
             return false;
-        if (isEditingKey(key->key()))
+        if (isEditingKey(key->key()) || isLeavingKey(key->key()))
             return false;
         if (kind == TInputKind::Amount && isAmountEditingKey(key)) {
             if (key->matches(QKeySequence::Paste)) {
@@ -179,7 +215,7 @@ private:
                 edit->selectAll();
             return false;
         }
-        return true;  // everything else, Tab included, is ignored
+        return true;  // everything else is ignored
     }
 };
 
@@ -408,8 +444,17 @@ void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals)
     case TInputKind::Email:
         edit->setValidator(new TTrimValidator(false, edit));
         break;
+    case TInputKind::Date:
+        break;
     }
     watch(edit);
+}
+
+void SetDateInput(QLineEdit* edit, QAbstractButton* picker)
+{
+    Q_ASSERT(picker);
+    ApplyInputRules(edit, TInputKind::Date);
+    edit->setProperty(kPickerProperty, QVariant::fromValue(picker));
 }
 
 void SetEnterTarget(QWidget* edit, QWidget* next)

@@ -7,18 +7,21 @@
 #include <QObject>
 #include <QValidator>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
 enum class TInputKind {
     Text,        // anything
-    Digits,      // digits, Backspace, Delete, Left, Right; Enter moves on; all else (Tab too) ignored
+    Digits,      // digits, Backspace, Delete, Left, Right; Enter moves on; all else ignored
     Amount,      // digits and at most one comma, at most the input's decimals after it;
                  // editing, selecting, copy and paste keys; normalised when left
     FiscalCode,  // any character; trimmed and upper-cased as typed or pasted
     Email,       // any character; trimmed as typed or pasted
-    Upper        // like FiscalCode: trimmed and upper-cased (checker inputs)
+    Upper,       // like FiscalCode: trimmed and upper-cased (checker inputs)
+    Date         // not typed into: see SetDateInput
 };
+// Tab and Shift+Tab move on from every kind, and Escape reaches the screen.
 
 // Applies the rules of kind to edit. For Amount, decimals is what
 // NormalizeAmount uses when the input loses the focus.
@@ -39,6 +42,12 @@ bool IsAmountInputReadable(const QString& text);
 // maxLength would cut such a text the moment it is set. A text input only
 // (no other validator).
 void SetTypingLimit(QLineEdit* edit, int typed);
+
+// A date input filled from its picker: Backspace or Delete empties it, Tab
+// and Shift+Tab move on, a modifier alone does nothing, and any other key
+// (Enter, Alt+Down and F4 included) clicks picker instead of typing. Getting
+// the focus opens nothing.
+void SetDateInput(QLineEdit* edit, QAbstractButton* picker);
 
 // Enter in edit moves the focus to next (and is swallowed: Enter never saves).
 void SetEnterTarget(QWidget* edit, QWidget* next);

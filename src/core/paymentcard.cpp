@@ -51,6 +51,9 @@ void SetAmountCaption(QLabel* label, bool income)
 {
     label->setText(income ? kIncomeCaption : kExpenseCaption);
     label->setStyleSheet(income ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
+    // The amount is named after its caption, which changes with the direction.
+    if (QWidget* amount = label->buddy())
+        amount->setAccessibleName(CaptionName(label->text()));
 }
 
 void ApplyLoadedCaption(QLabel* label, const TRecord& record)

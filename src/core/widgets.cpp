@@ -1,14 +1,25 @@
 #include "core/widgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcut>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,6 +111,157 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
     return button;
 }
 
+QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& caption,
+                          const QList<QKeySequence>& keys, const std::function<void()>& action)
+{
+    command->setAccessibleName(caption);
+    if (keys.isEmpty()) {
+        command->setToolTip(caption);
+        return nullptr;
+    }
+    command->setToolTip(caption + QStringLiteral(" (") +
+                        keys.first().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    auto* shortcut = new QShortcut(screen);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, command, action);
+    return shortcut;
+}
+
+void ClickPicture(QWidget* picture)
+{
+    const QPointF centre = QRectF(picture->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, picture->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &release);
+}
+
+QString CaptionName(const QString& caption)
+{
+    QString name;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;  // "&&" stands for one "&"
+        name += caption.at(i);
+    }
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+namespace {
+
+bool isInput(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+// The input a laid-out widget stands for: itself, or the one inside its
+// highlight frame.
+QWidget* inputOf(QWidget* widget)
+{
+    if (isInput(widget))
+        return widget;
+    if (!widget->objectName().startsWith(QLatin1String("wrap")))
+        return nullptr;
+    const QList<QWidget*> inner = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto found = std::find_if(inner.cbegin(), inner.cend(), isInput);
+    return found == inner.cend() ? nullptr : *found;
+}
+
+void captionInput(QLabel* caption, QWidget* input)
+{
+    if (!caption->buddy())
+        caption->setBuddy(input);
+    if (!input->accessibleName().isEmpty())
+        return;
+    const QString name = CaptionName(caption->text());
+    input->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
+}
+
+// Walks the layouts in reading order (a grid by rows, then columns),
+// keeping the last caption seen until an input takes it.
+class TCaptionWalk {
+public:
+    QList<QWidget*> stops;
+
+    void layout(QLayout* layout)
+    {
+        struct TPlace {
+            int row, column, index;
+        };
+        QList<TPlace> places;
+        auto* grid = qobject_cast<QGridLayout*>(layout);
+        for (int i = 0; i < layout->count(); ++i) {
+            int row = 0, column = i, rowSpan = 0, columnSpan = 0;
+            if (grid)
+                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            places.append({row, column, i});
+        }
+        std::stable_sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        for (const TPlace& place : places) {
+            QLayoutItem* item = layout->itemAt(place.index);
+            if (QWidget* widget = item->widget())
+                visit(widget);
+            else if (QLayout* inner = item->layout())
+                this->layout(inner);
+        }
+    }
+
+private:
+    QLabel* m_caption = nullptr;
+
+    void visit(QWidget* widget)
+    {
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (!label->text().trimmed().isEmpty())
+                m_caption = label;
+            return;
+        }
+        if (QWidget* input = inputOf(widget)) {
+            stops.append(input);
+            if (m_caption)
+                captionInput(m_caption, input);
+            m_caption = nullptr;
+            return;
+        }
+        if (qobject_cast<QAbstractButton*>(widget)) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                stops.append(widget);
+            m_caption = nullptr;
+            return;
+        }
+        if (widget->layout())
+            layout(widget->layout());
+    }
+};
+
+} // namespace
+
+QList<QWidget*> NameInputsByCaptions(QWidget* screen)
+{
+    // Captions named after their field first.
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        if (!name.startsWith(QLatin1String("lbl")) || name.size() <= 3)
+            continue;
+        auto* input = screen->findChild<QWidget*>(QStringLiteral("txt") + name.mid(3));
+        if (input && isInput(input))
+            captionInput(label, input);
+    }
+    TCaptionWalk walk;
+    if (screen->layout())
+        walk.layout(screen->layout());
+    return walk.stops;
+}
+
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size)
 {
     auto* label = new QLabel(parent);
@@ -121,6 +283,8 @@ TStatusLine::TStatusLine(QWidget* owner, const QString& idleText)
 
 void TStatusLine::addHint(QWidget* control, const QString& hint)
 {
+    // What the status line shows is what a screen reader tells.
+    control->setAccessibleDescription(hint);
     control->setProperty("contaviaHint", hint);
     control->setMouseTracking(true);
     control->installEventFilter(this);

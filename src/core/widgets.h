@@ -3,12 +3,16 @@
 // Small building blocks shared by the screens: highlight frames, picture
 // commands, the status line with its hints, links.
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QToolButton>
+#include <functional>
 
 class QLineEdit;
+class QShortcut;
 
 // Wraps edit with its highlight frame "eff" + fieldName: a yellow frame a
 // little larger than the input, shown exactly while the input has the focus.
@@ -21,6 +25,28 @@ void CenterWindow(QWidget* window, const QWidget* owner = nullptr);
 // A picture command with a hand cursor; objectName is name.
 QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
                                 int iconSize, const QString& caption = QString());
+
+// Lets keys do action anywhere in screen's window, and names command after
+// caption: its accessible name is caption, its tooltip caption followed by
+// the first key ("Salva (Ctrl+S)"). Without keys there is no shortcut.
+QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& caption,
+                          const QList<QKeySequence>& keys, const std::function<void()>& action);
+
+// Acts as a click of the mouse on a picture command (a label with a click
+// filter or a link).
+void ClickPicture(QWidget* picture);
+
+// A caption as a screen reader says it: without the "&" of its underlined
+// letter and without a colon at its end.
+QString CaptionName(const QString& caption);
+
+// Ties the inputs laid out in screen to their captions: a label named "lbl"
+// + X captions the input "txt" + X, any other input is captioned by the
+// nearest text label before it in its layouts. Each caption becomes its
+// input's buddy and gives it its accessible name, unless it has one.
+// Returns what Tab should stop at, in reading order (a grid by rows, then
+// columns): the inputs and the buttons that take the focus by Tab.
+QList<QWidget*> NameInputsByCaptions(QWidget* screen);
 
 // A picture label (decoration or clickable picture): objectName is name.
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);

@@ -61,6 +61,9 @@ TYearSection MakeYearSection(QWidget* screen, const QString& key, const QString&
     section.button->setObjectName(QStringLiteral("btnApri") + key);
     section.button->setMinimumHeight(36);
     SetEnterTarget(section.edit, section.button);
+    section.caption->setBuddy(section.edit);
+    section.edit->setAccessibleName(CaptionName(section.caption->text()));
+    section.edit->setAccessibleDescription(CaptionName(heading));
     row->addWidget(section.caption);
     row->addWidget(section.edit);
     row->addWidget(section.button);
@@ -73,10 +76,16 @@ QHBoxLayout* MakeMenuFooter(QWidget* screen, QLabel*& imgGuida, QLabel*& imgEsci
     auto* bottom = new QHBoxLayout;
     imgGuida = MakePicture(screen, QStringLiteral("imgGuida"), QStringLiteral(":/icons/guida.svg"),
                            QSize(40, 40));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
     imgEsci = MakePicture(screen, QStringLiteral("imgEsci"), QStringLiteral(":/icons/esci.svg"),
                           QSize(40, 40));
-    imgEsci->setToolTip(QStringLiteral("Esci"));
+    // The keys act as clicks on the pictures, whatever the screen tied to them.
+    QLabel* guida = imgGuida;
+    QLabel* esci = imgEsci;
+    SetCommandKeys(screen, imgGuida, QStringLiteral("Guida"),
+                   QKeySequence::keyBindings(QKeySequence::HelpContents),
+                   [guida] { ClickPicture(guida); });
+    SetCommandKeys(screen, imgEsci, QStringLiteral("Esci"), {QKeySequence(Qt::Key_Escape)},
+                   [esci] { ClickPicture(esci); });
     bottom->addWidget(imgGuida);
     bottom->addStretch();
     bottom->addWidget(imgEsci);

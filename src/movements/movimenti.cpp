@@ -16,7 +16,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,15 +175,14 @@ void TfrmMovimenti::buildUi()
 
     root->addWidget(status()->label());
 
-    // The date inputs' own filter, installed below and so asked first, turns
-    // their Enter into the date picker; their Enter target is where the focus
-    // goes once a date is imported.
+    // A date input's keys open its picker, Enter included; its Enter target
+    // is where the focus goes once a date is imported.
     SetEnterChain({txtData, txtCausale, txtPromemoria, txtDataSca, txtPreavviso});
     SetEnterChain({txtPreavviso, txtImporto, txtPagatore, txtRecapitoPag, txtCodFisc,
                    txtPartitaIva, txtCategoria, txtEmail, txtPagamento, txtBeneficiario,
                    txtRecapitoBen, txtRicevuta, txtNote, txtTariffa, txtData});
-    txtData->installEventFilter(this);
-    txtDataSca->installEventFilter(this);
+    SetDateInput(txtData, findChild<QToolButton*>(QStringLiteral("impData")));
+    SetDateInput(txtDataSca, findChild<QToolButton*>(QStringLiteral("impDataSca")));
 }
 
 QString TfrmMovimenti::archivePath() const
@@ -291,26 +289,6 @@ void TfrmMovimenti::impDataClick()
 void TfrmMovimenti::impDataScaClick()
 {
     openDatePicker(QStringLiteral("movimenti_scadenza"));
-}
-
-bool TfrmMovimenti::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == txtData || watched == txtDataSca) && event->type() == QEvent::KeyPress) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-            edit->clear();
-            return true;
-        }
-        // A modifier pressed alone is part of a later key, not a key of its own.
-        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-            key == Qt::Key_Meta || key == Qt::Key_AltGr)
-            return true;
-        openDatePicker(edit == txtData ? QStringLiteral("movimenti_data")
-                                       : QStringLiteral("movimenti_scadenza"));
-        return true;
-    }
-    return TCardEditor::eventFilter(watched, event);
 }
 
 void TfrmMovimenti::chkCodFiscClick()

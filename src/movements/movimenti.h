@@ -48,7 +48,6 @@ protected:
     QWidget* firstField() const override;
     bool checkCard() override;
     void duplicateResets() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();

@@ -403,10 +403,10 @@ void TestCausali::enterChain()
     QTest::keyClicks(m_editor->txtImporto, QStringLiteral("-1a2,5"));
     QTest::keyClick(m_editor->txtImporto, Qt::Key_Return);
     QCOMPARE(m_editor->txtImporto->text(), QStringLiteral("12,50"));
-    // Tab is ignored in the VAT number; the fiscal code is upper-cased, the e-mail trimmed.
+    // Tab moves on from the VAT number; the fiscal code is upper-cased, the e-mail trimmed.
     m_editor->txtPartitaIva->setFocus();
     QTest::keyClick(m_editor->txtPartitaIva, Qt::Key_Tab);
-    QVERIFY(m_editor->txtPartitaIva->hasFocus());
+    QVERIFY(!m_editor->txtPartitaIva->hasFocus());
     m_editor->txtCodFisc->setFocus();
     QTest::keyClicks(m_editor->txtCodFisc, QStringLiteral("rss "));
     QCOMPARE(m_editor->txtCodFisc->text(), QStringLiteral("RSS"));

@@ -362,8 +362,10 @@ void TestCheckDialogs::digitInputs()
     // Only digits get in, whether typed or pasted.
     QTest::keyClicks(input, QStringLiteral("1a2 B-3.,"));
     QCOMPARE(input->text(), QStringLiteral("123"));
-    QTest::keyClick(input, Qt::Key_Tab);
-    QCOMPARE(dlg->focusWidget(), input);
+    QTest::keyClick(input, Qt::Key_Tab);  // moves on, as from any input
+    QCOMPARE(dlg->focusWidget(), btnControlla);
+    QCOMPARE(input->text(), QStringLiteral("123"));
+    input->setFocus();
     QTest::keyClick(input, Qt::Key_Left);
     QTest::keyClick(input, Qt::Key_Backspace);
     QCOMPARE(input->text(), QStringLiteral("13"));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
+#include <QAccessible>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -94,6 +95,7 @@ private slots:
     void readOnlyFolderKeepsTheOldFile();
     void unreachableArchiveExportsNothing();
     void skippedRecordsAreSaid();
+    void keysAndNames();
 
 private:
     void writeArchive(const QList<TRecord>& records);
@@ -313,6 +315,27 @@ void TestExportScreen::skippedRecordsAreSaid()
     const QByteArray text = FileBytes(screen.exportPath());
     QCOMPARE(text.count("<tr>"), 4);
     QVERIFY(!text.contains("rotto"));
+}
+
+void TestExportScreen::keysAndNames()
+{
+    writeArchive({movement(QStringLiteral("Primo"))});
+    TTestExport screen(smallDescription(TExportWording::Summary), archive());
+    showScreen(screen);
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    auto* grid = screen.findChild<QTableView*>(QStringLiteral("grdRecords"));
+    grid->setFocus();
+    QCOMPARE(QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Name),
+             QStringLiteral("Esporta prova"));
+    QCOMPARE(screen.cmdGuida->toolTip(), QStringLiteral("Guida (F1)"));
+    QCOMPARE(screen.cmdEsci->toolTip(), QStringLiteral("Esci (Esc)"));
+    QTest::keyClick(grid, Qt::Key_F1);
+    QCOMPARE(screen.helpShown, QStringList{"Argomento di prova."});
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(screen.result(), int(QDialog::Rejected));
+    QVERIFY(m_services->boxes.isEmpty());
 }
 
 QTEST_MAIN(TestExportScreen)

@@ -2,6 +2,7 @@
 #include "core/widgets.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,8 @@ private slots:
     void init();
     void cleanup();
     void digitsOnlyKeys();
+    void escapeReachesTheDialog_data();
+    void escapeReachesTheDialog();
     void amountKeysAndNormalisation();
     void amountInputHolds_data();
     void amountInputHolds();
@@ -63,10 +66,36 @@ void TestInputRules::digitsOnlyKeys()
     QTest::keyClick(m_first, Qt::Key_Left);
     QTest::keyClick(m_first, Qt::Key_Backspace);
     QCOMPARE(m_first->text(), QStringLiteral("13"));
-    QTest::keyClick(m_first, Qt::Key_Tab);
-    QVERIFY(m_first->hasFocus());  // Tab is swallowed
     QTest::keyClick(m_first, Qt::Key_Return);
     QVERIFY(m_second->hasFocus());
+    m_first->setFocus();
+    QTest::keyClick(m_first, Qt::Key_Tab);  // Tab is never a dead end
+    QVERIFY(m_second->hasFocus());
+    m_first->setFocus();
+    QTest::keyClick(m_first, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(m_second->hasFocus());
+    QCOMPARE(m_first->text(), QStringLiteral("13"));
+}
+
+void TestInputRules::escapeReachesTheDialog_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("digits") << int(TInputKind::Digits);
+    QTest::newRow("amount") << int(TInputKind::Amount);
+}
+
+void TestInputRules::escapeReachesTheDialog()
+{
+    QFETCH(int, kind);
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    ApplyInputRules(edit, TInputKind(kind));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);  // a checker closes from its number input
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TestInputRules::amountKeysAndNormalisation()
@@ -75,8 +104,7 @@ void TestInputRules::amountKeysAndNormalisation()
     QTest::keyClicks(m_first, QStringLiteral("12.5,5x"));
     QCOMPARE(m_first->text(), QStringLiteral("125,5"));
     QTest::keyClick(m_first, Qt::Key_Tab);
-    QVERIFY(m_first->hasFocus());
-    m_second->setFocus();
+    QVERIFY(m_second->hasFocus());
     QCOMPARE(m_first->text(), QStringLiteral("125,50"));
 
     ApplyInputRules(m_second, TInputKind::Amount, 4);

@@ -468,7 +468,9 @@ void TestMovimenti::enterChainAndDigitsOnly()
     QTest::keyClicks(m_editor->txtPreavviso, QStringLiteral("1x2-34"));
     QCOMPARE(m_editor->txtPreavviso->text(), QStringLiteral("123"));  // at most 3 digits
     QTest::keyClick(m_editor->txtPreavviso, Qt::Key_Tab);
-    QVERIFY(m_editor->txtPreavviso->hasFocus());
+    QVERIFY(!m_editor->txtPreavviso->hasFocus());  // Tab moves on, as from any input
+    QCOMPARE(m_editor->txtPreavviso->text(), QStringLiteral("123"));
+    m_editor->txtPreavviso->setFocus();
     QTest::keyClick(m_editor->txtPreavviso, Qt::Key_Enter);
     QVERIFY(m_editor->txtImporto->hasFocus());
     QTest::keyClicks(m_editor->txtImporto, QStringLiteral("-12,5"));
@@ -532,8 +534,22 @@ void TestMovimenti::dateInputKeys()
     QTest::keyClick(m_editor->txtData, Qt::Key_Delete);
     QCOMPARE(m_editor->txtData->text(), QString());
 
+    // Reaching a date input and leaving it by Tab or Shift+Tab opens nothing.
+    QWidget* before = m_editor->txtData->previousInFocusChain();
+    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible())
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(m_editor->txtData->hasFocus());
+    QTest::keyClick(m_editor->txtData, Qt::Key_Tab);
+    QVERIFY(!m_editor->txtData->hasFocus());
+    m_editor->txtDataSca->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_editor->txtDataSca, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(!m_editor->txtDataSca->hasFocus());
+    QVERIFY(m_services->dialogsShown.isEmpty());
+
     QStringList modes;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         m_services->dialogHandlers << [&](QDialog& dialog) {
             auto& picker = static_cast<TfrmCalendario&>(dialog);
             modes << picker.lblMemory->text();
@@ -541,10 +557,12 @@ void TestMovimenti::dateInputKeys()
             return picker.result();
         };
     }
+    m_editor->txtData->setFocus();
     QTest::keyClick(m_editor->txtData, Qt::Key_5);
     QCOMPARE(m_editor->txtData->text(), QStringLiteral("14/12/2026"));  // the key itself is not typed
     QVERIFY(m_editor->txtCausale->hasFocus());
-    QTest::keyClick(m_editor->txtData, Qt::Key_Tab);
+    QTest::keyClick(m_editor->txtData, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(m_editor->txtData, Qt::Key_F4);
     QTest::keyClick(m_editor->txtData, Qt::Key_Return);
     // A keyboard user goes on past the due date to the days of notice.
     m_editor->txtPromemoria->setFocus();
@@ -552,7 +570,7 @@ void TestMovimenti::dateInputKeys()
     QVERIFY(m_editor->txtDataSca->hasFocus());
     QTest::keyClick(m_editor->txtDataSca, Qt::Key_Return);
     QCOMPARE(modes, QStringList({"movimenti_data", "movimenti_data", "movimenti_data",
-                                 "movimenti_scadenza"}));
+                                 "movimenti_data", "movimenti_scadenza"}));
     QCOMPARE(m_editor->txtDataSca->text(), QStringLiteral("14/12/2026"));
     QVERIFY(m_editor->txtPreavviso->hasFocus());
     QTest::keyClicks(m_editor->txtPreavviso, QStringLiteral("15"));

@@ -532,7 +532,8 @@ void TestAnagrafica::keyboardAndPaste()
     typeInto(m_editor->txtIva, QStringLiteral("12a3 4-5"));
     QCOMPARE(m_editor->txtIva->text(), QStringLiteral("12345"));
     QTest::keyClick(m_editor->txtIva, Qt::Key_Tab);
-    QVERIFY(m_editor->txtIva->hasFocus());  // Tab is ignored in a digits-only input
+    QVERIFY(!m_editor->txtIva->hasFocus());  // Tab moves on from a digits-only input too
+    QCOMPARE(m_editor->txtIva->text(), QStringLiteral("12345"));
     typeInto(m_editor->txtRata, QStringLiteral("x,5"));
     QCOMPARE(m_editor->txtRata->text(), QStringLiteral(",5"));  // the letter is swallowed, the zero gives way
     typeInto(m_editor->txtCodFisc, QStringLiteral("rssmra80a01h501uXYZ"));

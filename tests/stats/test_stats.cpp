@@ -116,8 +116,10 @@ void TestStats::menuYearInputs()
         QTest::keyClick(edit, Qt::Key_Left);
         QTest::keyClick(edit, Qt::Key_Delete);
         QCOMPARE(edit->text(), QStringLiteral("20"));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Tab);  // moves on, leaving the year as it is
+        QCOMPARE(edit->text(), QStringLiteral("20"));
+        QVERIFY(QApplication::focusWidget() != edit);
+        edit->setFocus();
         edit->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("../../x"));
         edit->paste();

@@ -1,0 +1,215 @@
+#include "../movements/movementfixture.h"
+#include "causali/causali.h"
+#include "movements/movimenti.h"
+#include "registry/anagrafica.h"
+#include "scriptedservices.h"
+#include "unpaid/menuinsoluti.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TCardEditor> makeEditor(const QString& kind)
+{
+    if (kind == QLatin1String("movimenti"))
+        return std::make_unique<TfrmMovimenti>();
+    if (kind == QLatin1String("anagrafica"))
+        return std::make_unique<TfrmAnagrafica>();
+    return std::make_unique<TfrmCausali>();
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// The card editors and the year menus by keyboard and for a screen reader.
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private slots:
+    void keysDoWhatTheirCommandsDo_data();
+    void keysDoWhatTheirCommandsDo();
+    void everyInputHasAName_data();
+    void everyInputHasAName();
+    void namesComeFromCaptions_data();
+    void namesComeFromCaptions();
+    void yearMenuKeys();
+};
+
+void TestKeyboard::keysDoWhatTheirCommandsDo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("focus");  // where the key is pressed
+    QTest::addColumn<int>("card");       // the card on screen before
+    QTest::newRow("new") << "cmdNuovo" << QKeySequence(QKeySequence::New) << "txtCausale" << 2;
+    QTest::newRow("duplicate") << "cmdDuplica" << QKeySequence(QStringLiteral("Ctrl+D"))
+                               << "txtCausale" << 2;
+    QTest::newRow("save, in a digits-only input")
+        << "cmdSalva" << QKeySequence(QKeySequence::Save) << "txtPreavviso" << 2;
+    QTest::newRow("print") << "cmdStampa" << QKeySequence(QKeySequence::Print) << "txtCausale" << 2;
+    QTest::newRow("search, in the amount") << "cmdTrova" << QKeySequence(QKeySequence::Find)
+                                           << "txtImporto" << 2;
+    QTest::newRow("help") << "cmdGuida" << QKeySequence(QKeySequence::HelpContents)
+                          << "txtCausale" << 2;
+    QTest::newRow("previous") << "cmdIndietro" << QKeySequence(QStringLiteral("PgUp"))
+                              << "txtCausale" << 2;
+    QTest::newRow("next, in a date input") << "cmdAvanti" << QKeySequence(QStringLiteral("PgDown"))
+                                           << "txtData" << 2;
+    QTest::newRow("first, where a line keeps Ctrl+Home")
+        << "cmdPrimo" << QKeySequence(QStringLiteral("Ctrl+Home")) << "txtCausale" << 3;
+    QTest::newRow("last, where a line keeps Ctrl+End")
+        << "cmdUltimo" << QKeySequence(QStringLiteral("Ctrl+End")) << "txtPagatore" << 1;
+    QTest::newRow("exit") << "cmdEsci" << QKeySequence(QStringLiteral("Esc")) << "txtCausale" << 2;
+}
+
+void TestKeyboard::keysDoWhatTheirCommandsDo()
+{
+    QFETCH(QString, command);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, focus);
+    QFETCH(int, card);
+    TScriptedServices services;
+    QCursor::setPos(QPoint(5000, 5000));  // keep the pointer off the toolbar
+    WriteMovements(services.folder + QStringLiteral("2024.eur"),
+                   {Movement({{"Causale", "Primo"}}), Movement({{"Causale", "Secondo"}}),
+                    Movement({{"Causale", "Terzo"}})});
+    TfrmMovimenti editor;
+    editor.lblFile->setText(services.folder + QStringLiteral("2024.eur"));
+    auto* button = editor.findChild<QToolButton*>(command);
+    auto* input = editor.findChild<QWidget*>(focus);
+    QVERIFY(button && input);
+    QVERIFY2(button->toolTip().endsWith(QStringLiteral(" (") +
+                                        key.toString(QKeySequence::NativeText) +
+                                        QLatin1Char(')')),
+             qPrintable(button->toolTip()));
+
+    // What the screen shows and what reached the outside after act.
+    auto outcome = [&](const std::function<void()>& act) {
+        editor.show();
+        editor.activateWindow();
+        if (!QTest::qWaitForWindowActive(&editor))
+            return QStringList{QStringLiteral("not active")};
+        editor.loadCard(card);
+        input->setFocus(Qt::OtherFocusReason);
+        services.clear();
+        QSignalSpy closed(&editor, &TCardEditor::closed);
+        act();
+        QStringList boxes;
+        for (const TBoxCall& box : services.boxes)
+            boxes << box.text;
+        return QStringList{editor.lblPosizione->text(), editor.txtCausale->text(),
+                           services.dialogsShown.join(QLatin1Char(',')),
+                           boxes.join(QLatin1Char(',')),
+                           editor.isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                           QString::number(closed.count())};
+    };
+    const QStringList untouched = outcome([] {});
+    const QStringList clicked = outcome([&] { button->click(); });
+    const QStringList pressed = outcome([&] { QTest::keySequence(input, key); });
+    QVERIFY(clicked != untouched);
+    QCOMPARE(pressed, clicked);
+}
+
+void TestKeyboard::everyInputHasAName_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("movements") << "movimenti";
+    QTest::newRow("registry") << "anagrafica";
+    QTest::newRow("causali") << "causali";
+}
+
+void TestKeyboard::everyInputHasAName()
+{
+    QFETCH(QString, editor);
+    TScriptedServices services;
+    const std::unique_ptr<TCardEditor> screen = makeEditor(editor);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QList<QWidget*> controls;
+    for (QLineEdit* edit : screen->findChildren<QLineEdit*>())
+        controls << edit;
+    for (QComboBox* combo : screen->findChildren<QComboBox*>())
+        controls << combo;
+    for (QToolButton* command : screen->findChildren<QToolButton*>())
+        controls << command;
+    int named = 0;
+    for (QWidget* control : controls) {
+        if (!control->isVisibleTo(screen.get()))
+            continue;  // a hidden carrier, never met
+        QVERIFY2(!accessibleName(control).trimmed().isEmpty(), qPrintable(control->objectName()));
+        ++named;
+    }
+    QVERIFY(named > 20);
+}
+
+void TestKeyboard::namesComeFromCaptions_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("date beside its picker") << "movimenti" << "txtData" << "Data operazione";
+    QTest::newRow("caption with a text after the input") << "movimenti" << "txtPreavviso"
+                                                         << "Avvisa n.";
+    QTest::newRow("amount caption") << "movimenti" << "txtImporto" << "Importo in entrata: €";
+    QTest::newRow("caption without a colon") << "movimenti" << "txtRicevuta" << "CRO / Ricevuta n.";
+    QTest::newRow("second section") << "movimenti" << "txtRecapitoBen" << "Recapito";
+    QTest::newRow("caption above") << "anagrafica" << "txtCognome" << "Cognome";
+    QTest::newRow("drop-down edit") << "anagrafica" << "txtProvRes" << "Prov.";
+    QTest::newRow("right section") << "anagrafica" << "txtRata" << "Importo rata: €";
+    QTest::newRow("causale") << "causali" << "txtTariffa" << "Tariffa applicata";
+    QTest::newRow("toolbar command") << "causali" << "cmdSalva" << "Salva";
+    QTest::newRow("entry aid") << "causali" << "chkIva" << "Controlla il numero di partita IVA";
+}
+
+void TestKeyboard::namesComeFromCaptions()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    TScriptedServices services;
+    const std::unique_ptr<TCardEditor> screen = makeEditor(editor);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    auto* widget = screen->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QCOMPARE(accessibleName(widget), name);
+    if (qobject_cast<QToolButton*>(widget))
+        return;
+    // The caption is the input's buddy.
+    const QList<QLabel*> labels = screen->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                        [&](const QLabel* label) { return label->buddy() == widget; }));
+}
+
+void TestKeyboard::yearMenuKeys()
+{
+    TScriptedServices services;
+    TfrmMenuInsoluti menu;
+    menu.show();
+    menu.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QCOMPARE(accessibleName(menu.txtAnnoNDC), QStringLiteral("Anno"));
+    QCOMPARE(menu.titAnnoNDC->buddy(), menu.txtAnnoNDC);
+    QCOMPARE(menu.imgGuida->toolTip(), QStringLiteral("Guida (F1)"));
+    QCOMPARE(accessibleName(menu.imgEsci), QStringLiteral("Esci"));
+
+    QTest::keyClick(menu.txtAnnoNDC, Qt::Key_F1);
+    QCOMPARE(services.dialogsShown, QStringList{QStringLiteral("TfrmGuida")});
+    QSignalSpy closed(&menu, &TThreeYearMenu::closed);
+    QTest::keyClick(menu.txtAnnoNDC, Qt::Key_Escape);  // a digits-only input lets it through
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!menu.isVisible());
+    QVERIFY(services.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
