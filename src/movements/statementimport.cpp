@@ -321,7 +321,9 @@ bool ParseAmountCents(const QString& input, qint64& cents)
     else if (dots == 1)
         // A lone dot with three digits after it groups thousands (1.234).
         decimal = text.size() - lastDot - 1 == 3 ? QChar() : QLatin1Char('.');
-    const QChar grouping = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    QChar grouping = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    if (decimal.isNull() && dots > 0)
+        grouping = QLatin1Char('.');
     if (!decimal.isNull() && text.count(decimal) > 1)
         return false;
     QString whole = text;
@@ -333,8 +335,13 @@ bool ParseAmountCents(const QString& input, qint64& cents)
         if (fraction.contains(grouping))
             return false;
     }
+    // Thousands come in groups of three digits: 12,3,4 is no amount.
+    const QStringList groups = whole.split(grouping);
+    for (qsizetype g = 1; g < groups.size(); ++g) {
+        if (groups.at(g).size() != 3 || groups.first().isEmpty() || groups.first().size() > 3)
+            return false;
+    }
     whole.remove(grouping);
-    whole.remove(QLatin1Char('.'));
     if (whole.isEmpty() && fraction.isEmpty())
         return false;
     if (whole.size() > 15)
