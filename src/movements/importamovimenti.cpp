@@ -345,7 +345,7 @@ void TfrmImportaMovimenti::cmdConfermaClick()
     try {
         // Another copy of the program may have added some of them meanwhile.
         MarkPresentLines(lines);
-        const QList<TRecord> causali = LoadCausali();
+        const QList<TCausaleTemplate> causali = LoadCausali();
         TProgressGate gate(this, QStringLiteral("Importazione dei movimenti in corso..."),
                            countLines(lines).fresh);
         result = AppendNewLines(lines, holder, causali,

@@ -282,75 +282,113 @@ QList<TCsvRow> ParseCsv(QStringView text, QChar separator, QChar quote, int limi
 
 bool ParseAmountCents(const QString& input, qint64& cents)
 {
-    QString text = input;
-    text.remove(QChar(0x20AC));
-    text.remove(QStringLiteral("EUR"), Qt::CaseInsensitive);
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0xA0));
-    text.remove(QLatin1Char('\''));
-    text = TrimText(text);
-    if (text.isEmpty())
-        return false;
+    // The digits and marks alone, in one pass: blanks, "€", "EUR" and
+    // apostrophes (Swiss grouping) drop out, a sign may lead or trail.
+    char core[64];
+    int size = 0;
     bool negative = false;
-    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
-        negative = true;
-        text = text.mid(1, text.size() - 2);
-    }
-    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
-        negative = negative != (text.at(0) == QLatin1Char('-'));
-        text.remove(0, 1);
-    } else if (text.endsWith(QLatin1Char('-'))) {
-        negative = !negative;
-        text.chop(1);
-    }
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(','))
+    bool signSeen = false;
+    bool bracket = false;
+    bool closed = false;
+    const qsizetype n = input.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = input.at(i).unicode();
+        if (closed && c > 0x20)
             return false;
+        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',') {
+            if (size == int(sizeof core))
+                return false;
+            core[size++] = char(c);
+        } else if (c <= 0x20 || c == 0xA0 || c == 0x20AC || c == u'\'') {
+            continue;
+        } else if ((c == u'-' || c == u'+') && !signSeen) {
+            signSeen = true;
+            negative = c == u'-';
+            if (size > 0) {
+                // A trailing sign ends the amount.
+                closed = true;
+            }
+        } else if (c == u'(' && size == 0 && !bracket) {
+            bracket = true;
+        } else if (c == u')' && bracket) {
+            closed = true;
+        } else if ((c == u'E' || c == u'e') && i + 2 < n
+                   && input.mid(i, 3).compare(QLatin1String("eur"), Qt::CaseInsensitive) == 0) {
+            i += 2;
+        } else {
+            return false;
+        }
     }
-    const qsizetype lastComma = text.lastIndexOf(QLatin1Char(','));
-    const qsizetype lastDot = text.lastIndexOf(QLatin1Char('.'));
-    const int commas = int(text.count(QLatin1Char(',')));
-    const int dots = int(text.count(QLatin1Char('.')));
-    QChar decimal;
+    if (bracket && !closed)
+        return false;
+    if (bracket)
+        negative = !negative;
+    if (size == 0)
+        return false;
+    int commas = 0, dots = 0, lastComma = -1, lastDot = -1;
+    for (int i = 0; i < size; ++i) {
+        if (core[i] == ',') {
+            ++commas;
+            lastComma = i;
+        } else if (core[i] == '.') {
+            ++dots;
+            lastDot = i;
+        }
+    }
+    char decimal = 0;
     if (commas > 0 && dots > 0)
-        decimal = lastComma > lastDot ? QLatin1Char(',') : QLatin1Char('.');
+        decimal = lastComma > lastDot ? ',' : '.';
     else if (commas == 1)
-        decimal = QLatin1Char(',');
+        decimal = ',';
     else if (dots == 1)
         // A lone dot with three digits after it groups thousands (1.234).
-        decimal = text.size() - lastDot - 1 == 3 ? QChar() : QLatin1Char('.');
-    QChar grouping = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (decimal.isNull() && dots > 0)
-        grouping = QLatin1Char('.');
-    if (!decimal.isNull() && text.count(decimal) > 1)
+        decimal = size - lastDot - 1 == 3 ? 0 : '.';
+    char grouping = decimal == ',' ? '.' : ',';
+    if (decimal == 0 && dots > 0)
+        grouping = '.';
+    const int decimalAt = decimal == 0 ? size : (decimal == ',' ? lastComma : lastDot);
+    if (decimal != 0 && (decimal == ',' ? commas : dots) > 1)
         return false;
-    QString whole = text;
-    QString fraction;
-    if (!decimal.isNull()) {
-        const qsizetype at = text.lastIndexOf(decimal);
-        whole = text.left(at);
-        fraction = text.mid(at + 1);
-        if (fraction.contains(grouping))
-            return false;
-    }
     // Thousands come in groups of three digits: 12,3,4 is no amount.
-    const QStringList groups = whole.split(grouping);
-    for (qsizetype g = 1; g < groups.size(); ++g) {
-        if (groups.at(g).size() != 3 || groups.first().isEmpty() || groups.first().size() > 3)
+    qint64 whole = 0;
+    int digits = 0;
+    int groupDigits = -1;  // digits since the last grouping mark, -1 before any
+    int leading = 0;
+    for (int i = 0; i < decimalAt; ++i) {
+        if (core[i] == grouping) {
+            if ((groupDigits < 0 && (leading == 0 || leading > 3)) || groupDigits == 0
+                || (groupDigits > 0 && groupDigits != 3))
+                return false;
+            groupDigits = 0;
+            continue;
+        }
+        if (core[i] < '0' || core[i] > '9')
             return false;
+        if (++digits > 15)
+            return false;
+        whole = whole * 10 + (core[i] - '0');
+        if (groupDigits < 0)
+            ++leading;
+        else
+            ++groupDigits;
     }
-    whole.remove(grouping);
-    if (whole.isEmpty() && fraction.isEmpty())
+    if (groupDigits >= 0 && groupDigits != 3)
         return false;
-    if (whole.size() > 15)
+    int thousandths = 0;
+    int fractionDigits = 0;
+    for (int i = decimalAt + 1; i < size; ++i) {
+        if (core[i] < '0' || core[i] > '9')
+            return false;
+        if (fractionDigits < 3)
+            thousandths = thousandths * 10 + (core[i] - '0');
+        ++fractionDigits;
+    }
+    if (digits == 0 && fractionDigits == 0)
         return false;
-    qint64 value = whole.isEmpty() ? 0 : whole.toLongLong();
+    for (int k = fractionDigits; k < 3; ++k)
+        thousandths *= 10;
     // Cents, rounded half away from zero beyond the second decimal.
-    const QString padded = (fraction + QStringLiteral("000")).left(3);
-    const int thousandths = padded.toInt();
-    value = value * 100 + thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+    const qint64 value = whole * 100 + thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
     cents = negative ? -value : value;
     return true;
 }
@@ -358,10 +396,29 @@ bool ParseAmountCents(const QString& input, qint64& cents)
 QDate ParseStatementDate(const QString& input, int currentYear)
 {
     QString text = TrimText(input);
+    // The common dd/mm/yyyy, read without the general rules.
+    if (text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/')) {
+        int v[8];
+        int k = 0;
+        for (int i = 0; i < 10 && k < 8; ++i) {
+            if (i == 2 || i == 5)
+                continue;
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v[k++] = c - u'0';
+        }
+        if (k == 8)
+            return QDate(v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7], v[2] * 10 + v[3],
+                         v[0] * 10 + v[1]);
+    }
     // A time after the date ("2024-01-05 10:00", "05/01/2024T10:00").
-    const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[ T]")));
-    if (cut > 0)
-        text.truncate(cut);
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('T')) {
+            text.truncate(i);
+            break;
+        }
+    }
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     if (const auto m = iso.match(text); m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -385,6 +442,18 @@ QString CentsText(qint64 cents)
 }
 
 namespace {
+
+// dd/mm/yyyy, as DateText writes it, without the locale's formatter.
+QString dateText(const QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
+                               char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
+                               char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 
 QString signedText(qint64 cents)
 {
@@ -546,7 +615,7 @@ void TStatement::buildLines()
         }
         if (readable) {
             line.status = TLineStatus::New;
-            line.dateText = DateText(line.date);
+            line.dateText = dateText(line.date);
             line.amountText = signedText(line.cents);
         }
         m_lines.append(std::move(line));
@@ -583,7 +652,7 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
     bool readable = true;
     if (data.date_posted_valid) {
         line.date = QDateTime::fromSecsSinceEpoch(qint64(data.date_posted)).date();
-        line.dateText = DateText(line.date);
+        line.dateText = dateText(line.date);
     } else {
         readable = false;
     }
@@ -671,9 +740,9 @@ void MarkPresentLines(QList<TStatementLine>& lines)
     }
 }
 
-QList<TRecord> LoadCausali()
+QList<TCausaleTemplate> LoadCausali()
 {
-    QList<TRecord> causali;
+    QList<TCausaleTemplate> causali;
     const QString path = InstallPath(QStringLiteral("Causali.pro"));
     if (!QFile::exists(path))
         return causali;
@@ -682,28 +751,61 @@ QList<TRecord> LoadCausali()
     file.scan([&](int, const char* bytes) {
         TRecord record(kCausaleLayout);
         std::copy(bytes, bytes + kCausaleLayout.size(), record.bytes().data());
-        causali.append(record);
+        const QString key = record.get(QStringLiteral("Causale")).toLower();
+        if (!key.isEmpty())
+            causali.append({key, record});
         return true;
     });
     file.close();
     return causali;
 }
 
-TRecord StatementMovement(const TStatementLine& line, const QString& holder,
-                          const QList<TRecord>& causali)
+namespace {
+
+// Field numbers looked up once: an import fills many thousand records.
+struct TMovementFields {
+    int entrata = index("Entrata"), uscita = index("Uscita"), data = index("Data"),
+        causale = index("Causale"), dataSca = index("DataSca"), preavviso = index("Preavviso"),
+        importo = index("Importo"), totale = index("Totale"), pagatore = index("Pagatore"),
+        beneficiario = index("Beneficiario"), saldato = index("Saldato");
+    static int index(const char* name) { return kMovementLayout.indexOf(QLatin1String(name)); }
+};
+
+const TMovementFields& movementFields()
 {
-    const bool income = line.cents >= 0;
-    const QString amount = CentsText(line.cents);
-    const QString date = DateText(line.date);
+    static const TMovementFields fields;
+    return fields;
+}
+
+// What every imported income, or every expense, holds alike.
+TRecord movementTemplate(bool income, const QString& holder)
+{
+    const TMovementFields& f = movementFields();
     TRecord record(kMovementLayout);
+    record.set(f.entrata, income ? kFlagYes : kFlagNo);
+    record.set(f.uscita, income ? kFlagNo : kFlagYes);
+    record.set(f.preavviso, QStringLiteral("0"));
+    record.set(income ? f.beneficiario : f.pagatore, holder);
+    record.set(f.saldato, kFlagYes);
+    return record;
+}
+
+// The line's own fields over its direction's template.
+TRecord lineMovement(const TRecord& base, const TStatementLine& line, const QString& holder,
+                     const QList<TCausaleTemplate>& causali)
+{
+    const TMovementFields& f = movementFields();
+    const bool income = line.cents >= 0;
+    TRecord record = base;
 
     const TRecord* causale = nullptr;
-    const QString description = line.description.toLower();
-    for (const TRecord& candidate : causali) {
-        const QString text = candidate.get(QStringLiteral("Causale"));
-        if (!text.isEmpty() && description.contains(text.toLower())) {
-            causale = &candidate;
-            break;
+    if (!causali.isEmpty()) {
+        const QString description = line.description.toLower();
+        for (const TCausaleTemplate& candidate : causali) {
+            if (description.contains(candidate.key)) {
+                causale = &candidate.record;
+                break;
+            }
         }
     }
     if (causale) {
@@ -713,33 +815,41 @@ TRecord StatementMovement(const TStatementLine& line, const QString& holder,
             "Email",      "Pagamento", "Beneficiario", "RecapitoBen", "Note",       "Tariffa"};
         for (const char* field : fields)
             record.set(QLatin1String(field), causale->get(QLatin1String(field)));
+        record.set(income ? f.beneficiario : f.pagatore, holder);
     }
 
     QString counterparty = line.counterparty;
     if (counterparty.isEmpty() && causale)
-        counterparty = record.get(income ? QStringLiteral("Pagatore") : QStringLiteral("Beneficiario"));
+        counterparty = record.get(income ? f.pagatore : f.beneficiario);
     if (counterparty.isEmpty())
         counterparty = line.description;
 
-    record.set(QStringLiteral("Entrata"), income ? kFlagYes : kFlagNo);
-    record.set(QStringLiteral("Uscita"), income ? kFlagNo : kFlagYes);
-    record.set(QStringLiteral("Data"), date);
-    record.set(QStringLiteral("Causale"), line.description);
-    record.set(QStringLiteral("DataSca"), date);
-    record.set(QStringLiteral("Preavviso"), QStringLiteral("0"));
-    record.set(QStringLiteral("Importo"), amount);
-    record.set(QStringLiteral("Totale"), SignedTotal(income, !income, amount));
-    record.set(QStringLiteral("Pagatore"), income ? counterparty : holder);
-    record.set(QStringLiteral("Beneficiario"), income ? holder : counterparty);
-    record.set(QStringLiteral("Saldato"), kFlagYes);
+    const QString amount = CentsText(line.cents);
+    const QString date = dateText(line.date);
+    record.set(f.data, date);
+    record.set(f.causale, line.description);
+    record.set(f.dataSca, date);
+    record.set(f.importo, amount);
+    record.set(f.totale, SignedTotal(income, !income, amount));
+    record.set(income ? f.pagatore : f.beneficiario, counterparty);
     return record;
 }
 
+} // namespace
+
+TRecord StatementMovement(const TStatementLine& line, const QString& holder,
+                          const QList<TCausaleTemplate>& causali)
+{
+    return lineMovement(movementTemplate(line.cents >= 0, holder), line, holder, causali);
+}
+
 TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
-                             const QList<TRecord>& causali,
+                             const QList<TCausaleTemplate>& causali,
                              const std::function<bool(int done)>& step)
 {
     TImportResult result;
+    const TRecord income = movementTemplate(true, holder);
+    const TRecord expense = movementTemplate(false, holder);
     std::map<int, std::unique_ptr<TRecordFile>> archives;
     int done = 0;
     for (TStatementLine& line : lines) {
@@ -755,7 +865,7 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
                                                     kMovementLayout.size());
             archive->open();
         }
-        archive->append(StatementMovement(line, holder, causali));
+        archive->append(lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
         line.status = TLineStatus::Present;
         ++result.added;
         ++done;

@@ -105,15 +105,20 @@ QString YearArchivePath(int year);
 // Throws EArchiveError.
 void MarkPresentLines(QList<TStatementLine>& lines);
 
+// A causale with its text in lower case, for finding it in descriptions.
+struct TCausaleTemplate {
+    QString key;
+    TRecord record;
+};
 // The causali of Causali.pro, when it exists (throws EArchiveError).
-QList<TRecord> LoadCausali();
+QList<TCausaleTemplate> LoadCausali();
 
 // The movement a line stands for. The account holder is the payer of an
 // expense and the beneficiary of an income, the counterparty the other side
 // (the description when the statement names none). The first causale whose
 // text the description contains fills the fields the statement leaves empty.
 TRecord StatementMovement(const TStatementLine& line, const QString& holder,
-                          const QList<TRecord>& causali);
+                          const QList<TCausaleTemplate>& causali);
 
 struct TImportResult {
     int added = 0;
@@ -126,7 +131,7 @@ struct TImportResult {
 // the import when it returns false. Throws EArchiveError; what was written
 // before stays.
 TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
-                             const QList<TRecord>& causali,
+                             const QList<TCausaleTemplate>& causali,
                              const std::function<bool(int done)>& step = {});
 
 // What the import remembers in Importazione.ini in the installation folder:

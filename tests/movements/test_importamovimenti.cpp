@@ -138,6 +138,9 @@ void TestImportaMovimenti::amounts_data()
     QTest::newRow("letters") << "dodici" << false << qint64(0);
     QTest::newRow("empty") << "  " << false << qint64(0);
     QTest::newRow("sign only") << "-" << false << qint64(0);
+    QTest::newRow("sign inside") << "12-3" << false << qint64(0);
+    QTest::newRow("eur after") << "12,00 EUR" << true << qint64(1200);
+    QTest::newRow("groups of two") << "1.23.456,00" << false << qint64(0);
 }
 
 void TestImportaMovimenti::amounts()
