@@ -96,10 +96,10 @@ QVariant TStatementModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case colRiga: return line.line;
-        case colData: return line.dateText;
+        case colData: return LineDateText(line);
         case colDescrizione: return line.description;
         case colControparte: return line.counterparty;
-        case colImporto: return line.amountText;
+        case colImporto: return LineAmountText(line);
         case colStato: return LineStatusText(line.status);
         default: return {};
         }

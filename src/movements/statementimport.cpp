@@ -99,6 +99,16 @@ QString yearText(int year)
 // Text as a field of that width keeps it: trimmed, Windows-1252, cut.
 QString storedText(const QString& text, int width)
 {
+    // Most descriptions are stored as they are: trimmed, short, and in the
+    // characters Windows-1252 shares with Latin-1.
+    bool same = text.size() <= width && !text.isEmpty() && text.front().unicode() > 0x20
+                && text.back().unicode() > 0x20;
+    for (qsizetype i = 0; same && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        same = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+    }
+    if (same)
+        return text;
     const QByteArray bytes = ToCp1252(TrimText(text).left(255)).left(width);
     return TrimText(FromCp1252(bytes.constData(), int(bytes.size())));
 }
@@ -460,6 +470,20 @@ QString signedText(qint64 cents)
     return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) + CentsText(cents);
 }
 
+// Runs of blanks and line breaks as one blank; the text itself, not a copy,
+// when it has none (a statement's lines are many).
+QString collapseBlanks(const QString& text)
+{
+    bool previousBlank = true;
+    for (const QChar c : text) {
+        const bool blank = c.isSpace();
+        if (blank && (previousBlank || c != QLatin1Char(' ')))
+            return text.simplified();
+        previousBlank = blank;
+    }
+    return previousBlank && !text.isEmpty() ? text.simplified() : text;
+}
+
 // Remembered mappings of every header met so far, by key.
 std::map<QString, QList<TColumnRole>> rememberedMappings()
 {
@@ -493,26 +517,28 @@ bool TStatement::load(const QString& path, int currentYear)
     m_mapping.clear();
     m_rows.clear();
     m_lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    file.close();
-
-    const QByteArray head = bytes.left(4096).toUpper();
-    if (head.contains("OFXHEADER") || head.contains("<OFX>")) {
-        if (loadOfx(path))
-            m_kind = Ofx;
-        return true;
+    QString text;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        const QByteArray head = bytes.left(4096).toUpper();
+        if (head.contains("OFXHEADER") || head.contains("<OFX>")) {
+            if (loadOfx(path))
+                m_kind = Ofx;
+            return true;
+        }
+        text = DecodeStatementText(bytes);
     }
-    if (loadCsv(DecodeStatementText(bytes)))
+    if (loadCsv(std::move(text)))
         m_kind = Csv;
     return true;
 }
 
-bool TStatement::loadCsv(const QString& text)
+bool TStatement::loadCsv(QString text)
 {
     const auto remembered = rememberedMappings();
     const QChar separators[] = {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')};
@@ -553,6 +579,7 @@ bool TStatement::loadCsv(const QString& text)
         return false;
     m_separator = best.separator;
     m_rows = ParseCsv(text, best.separator, best.quote);
+    text = QString();  // the rows hold what is needed now
     m_header = m_rows.at(best.headerRow).fields;
     for (QString& name : m_header)
         name = TrimText(name);
@@ -590,17 +617,18 @@ void TStatement::buildLines()
         const auto at = [&f](int i) { return i >= 0 && i < f.size() ? TrimText(f.at(i)) : QString(); };
         TStatementLine line;
         line.line = row.line;
-        line.dateText = at(date);
-        line.description = at(description).simplified();
-        line.counterparty = at(counterparty).simplified();
+        const QString dateRead = at(date);
+        line.description = collapseBlanks(at(description));
+        line.counterparty = collapseBlanks(at(counterparty));
         bool readable = f.size() >= width && date >= 0;
         for (qsizetype i = width; i < f.size(); ++i)
             readable = readable && TrimText(f.at(i)).isEmpty();
-        line.date = ParseStatementDate(line.dateText, m_currentYear);
+        line.date = ParseStatementDate(dateRead, m_currentYear);
         readable = readable && line.date.isValid();
+        QString amountRead;
         if (amount >= 0) {
-            line.amountText = at(amount);
-            readable = ParseAmountCents(line.amountText, line.cents) && readable;
+            amountRead = at(amount);
+            readable = ParseAmountCents(amountRead, line.cents) && readable;
         } else {
             const QString out = at(debit);
             const QString in = at(credit);
@@ -608,15 +636,18 @@ void TStatement::buildLines()
             qint64 inCents = 0;
             const bool outRead = !out.isEmpty() && ParseAmountCents(out, outCents);
             const bool inRead = !in.isEmpty() && ParseAmountCents(in, inCents);
-            line.amountText = out.isEmpty() ? in : (in.isEmpty() ? QLatin1Char('-') + out : out + QLatin1Char('/') + in);
+            amountRead = out.isEmpty() ? in
+                                       : (in.isEmpty() ? QLatin1Char('-') + out
+                                                       : out + QLatin1Char('/') + in);
             readable = readable && (outRead || inRead) && (out.isEmpty() || outRead)
                        && (in.isEmpty() || inRead);
             line.cents = std::llabs(inCents) - std::llabs(outCents);
         }
         if (readable) {
             line.status = TLineStatus::New;
-            line.dateText = dateText(line.date);
-            line.amountText = signedText(line.cents);
+        } else {
+            line.rawDate = dateRead;
+            line.rawAmount = amountRead;
         }
         m_lines.append(std::move(line));
     }
@@ -652,13 +683,11 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
     bool readable = true;
     if (data.date_posted_valid) {
         line.date = QDateTime::fromSecsSinceEpoch(qint64(data.date_posted)).date();
-        line.dateText = dateText(line.date);
     } else {
         readable = false;
     }
     if (data.amount_valid && std::isfinite(data.amount) && std::fabs(data.amount) < 1e13) {
         line.cents = std::llround(data.amount * 100.0);
-        line.amountText = signedText(line.cents);
     } else {
         readable = false;
     }
@@ -696,6 +725,16 @@ bool TStatement::loadOfx(const QString& path)
     libofx_proc_file(context.get(), QFile::encodeName(path).constData(), OFX);
     m_lines = std::move(reader.lines);
     return reader.statement;
+}
+
+QString LineDateText(const TStatementLine& line)
+{
+    return line.status == TLineStatus::Unreadable ? line.rawDate : dateText(line.date);
+}
+
+QString LineAmountText(const TStatementLine& line)
+{
+    return line.status == TLineStatus::Unreadable ? line.rawAmount : signedText(line.cents);
 }
 
 QString YearArchivePath(int year)

@@ -56,11 +56,16 @@ struct TStatementLine {
     TLineStatus status = TLineStatus::Unreadable;
     QDate date;
     qint64 cents = 0;       // signed: income positive, expense negative
-    QString dateText;       // as shown: dd/mm/yyyy, or the text as read
-    QString amountText;     // as shown: +1234,50, or the text as read
+    QString rawDate;        // the date and the amount as read, kept for
+    QString rawAmount;      // unreadable lines only
     QString description;
     QString counterparty;
 };
+
+// A line's date and signed amount as shown: dd/mm/yyyy and +1234,50, or the
+// texts as read when the line is unreadable.
+QString LineDateText(const TStatementLine& line);
+QString LineAmountText(const TStatementLine& line);
 
 class TStatement {
 public:
@@ -83,7 +88,7 @@ public:
     const QList<TStatementLine>& lines() const { return m_lines; }
 
 private:
-    bool loadCsv(const QString& text);
+    bool loadCsv(QString text);
     bool loadOfx(const QString& path);
     void buildLines();
 
