@@ -283,6 +283,7 @@ void TfrmImportaMovimenti::buildColumnChoices()
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 6, 0);
         column->setSpacing(2);
+        column->setAlignment(Qt::AlignTop);
         auto* caption = new QLabel(m_statement.header().at(i), box);
         caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
         column->addWidget(caption);

@@ -47,8 +47,15 @@ TfrmMenuMovimenti::TfrmMenuMovimenti(TfrmMovimenti* editor, QWidget* parent)
     cmdImporta = new QPushButton(QStringLiteral("Importa estratto conto"), this);
     cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
     cmdImporta->setCursor(Qt::PointingHandCursor);
+    cmdImporta->setMinimumHeight(btnApriPreventivi->minimumHeight());
+    cmdImporta->setFont(btnApriPreventivi->font());
+    // Level with "Apri", which sits 12 pixels above the year box's foot.
+    auto* beside = new QWidget(this);
+    auto* besideLayout = new QVBoxLayout(beside);
+    besideLayout->setContentsMargins(0, 0, 0, 12 + section.box->frameWidth());
+    besideLayout->addWidget(cmdImporta);
     centre->addSpacing(24);
-    centre->addWidget(cmdImporta, 0, Qt::AlignBottom);
+    centre->addWidget(beside, 0, Qt::AlignBottom);
     centre->addStretch();
     root->addLayout(centre);
     root->addStretch();

@@ -117,6 +117,7 @@ private slots:
     void changedColumnIsUsedAndRemembered();
     void causaleFillsTheRest();
     void heldLockShowsFailureAndAddsNothing();
+    void stoppedImportKeepsWhatWasAdded();
     void yearSelectionOpensTheImport();
 };
 
@@ -450,6 +451,29 @@ void TestImportaMovimenti::heldLockShowsFailureAndAddsNothing()
     QCOMPARE(services.lastBox().kind, TBoxKind::Error);
     QCOMPARE(services.lastBox().text, kArchiveFailure);
     QCOMPARE(QFileInfo(archive).size(), 0);
+}
+
+void TestImportaMovimenti::stoppedImportKeepsWhatWasAdded()
+{
+    TScriptedServices services;
+    TStatement statement;
+    QVERIFY(statement.load(dataFile("conto_importo.csv"), 2026));
+    MarkPresentLines(statement.lines());
+    const TImportResult stopped =
+        AppendNewLines(statement.lines(), kHolder, {}, [](int done) { return done < 2; });
+    QVERIFY(stopped.stopped);
+    QCOMPARE(stopped.added, 2);
+    QCOMPARE(archiveLines(services.folder, 2024).size(), 2);
+
+    // The next import of the same statement adds the rest only.
+    QVERIFY(statement.load(dataFile("conto_importo.csv"), 2026));
+    MarkPresentLines(statement.lines());
+    const TImportResult rest = AppendNewLines(statement.lines(), kHolder, {});
+    QVERIFY(!rest.stopped);
+    QCOMPARE(rest.added, 2);
+    const QStringList records = archiveLines(services.folder, 2024);
+    QCOMPARE(records.size(), 4);
+    QVERIFY(records.at(3).contains("|31/01/2024|Commissioni tenuta conto €|"));
 }
 
 void TestImportaMovimenti::yearSelectionOpensTheImport()
