@@ -643,6 +643,11 @@ void TStatement::buildLines()
                        && (in.isEmpty() || inRead);
             line.cents = std::llabs(inCents) - std::llabs(outCents);
         }
+        // A movement needs a causale: the counterparty stands in for a
+        // missing description.
+        if (line.description.isEmpty())
+            line.description = line.counterparty;
+        readable = readable && !line.description.isEmpty();
         if (readable) {
             line.status = TLineStatus::New;
         } else {
@@ -680,7 +685,7 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
     } else {
         line.description = name;
     }
-    bool readable = true;
+    bool readable = !line.description.isEmpty();
     if (data.date_posted_valid) {
         line.date = QDateTime::fromSecsSinceEpoch(qint64(data.date_posted)).date();
     } else {

@@ -308,13 +308,14 @@ void TestImportaMovimenti::unreadableLinesAreShownAndSkipped()
     services.fileAnswers << dataFile("conto_illeggibili.csv");
     QStringList shown;
     services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
-        for (int row = 0; row < 6; ++row)
+        for (int row = 0; row < 7; ++row)
             shown << cell(dialog, row, 0) + " " + cell(dialog, row, 5);
     });
     TfrmImportaMovimenti::Open(nullptr);
+    // No date, an amount that cannot be read, a field too many, no such day, no description.
     QCOMPARE(shown, (QStringList{"2 Nuovo", "3 Illeggibile", "4 Illeggibile", "5 Illeggibile",
-                                 "6 Illeggibile", "7 Nuovo"}));
-    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 4));
+                                 "6 Illeggibile", "7 Illeggibile", "8 Nuovo"}));
+    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 5));
     const QStringList records = archiveLines(services.folder, 2024);
     QCOMPARE(records.size(), 2);
     QVERIFY(records.at(0).contains("|Primo|10,00|+10,00|"));
