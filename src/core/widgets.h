@@ -8,7 +8,10 @@
 #include <QString>
 #include <QToolButton>
 
+class QFrame;
+class QHBoxLayout;
 class QLineEdit;
+class QTableView;
 
 // Wraps edit with its highlight frame "eff" + fieldName: a yellow frame a
 // little larger than the input, shown exactly while the input has the focus.
@@ -21,6 +24,14 @@ void CenterWindow(QWidget* window, const QWidget* owner = nullptr);
 // A picture command with a hand cursor; objectName is name.
 QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
                                 int iconSize, const QString& caption = QString());
+
+// The band of picture commands across the top of a dialog ("panComandi");
+// the commands go into bar.
+QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar);
+
+// A read-only grid of records named name: whole rows, one at a time, no row
+// numbers, rows of one height (which keeps a grid of many thousand rows cheap).
+QTableView* MakeRecordGrid(QWidget* parent, const QString& name);
 
 // A picture label (decoration or clickable picture): objectName is name.
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);

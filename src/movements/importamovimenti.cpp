@@ -142,14 +142,9 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent) : QDialog(parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("panComandi"));
-    band->setStyleSheet(QStringLiteral(
-        "QFrame#panComandi { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 #ffffff, stop:1 #dfe7f3); border-bottom: 1px solid #b8c7dd; }"));
+    QHBoxLayout* bar = nullptr;
+    QFrame* band = MakeCommandBand(this, bar);
     status->addBackground(band);
-    auto* bar = new QHBoxLayout(band);
-    bar->setContentsMargins(10, 6, 10, 6);
     cmdScegli = MakePictureCommand(band, QStringLiteral("cmdScegli"),
                                    QStringLiteral(":/icons/trova.svg"), 40,
                                    QStringLiteral("Scegli file"));
@@ -196,18 +191,8 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent) : QDialog(parent)
 
     m_model = new TStatementModel(this);
     m_model->setLines(&m_statement.lines());
-    grdRighe = new QTableView(this);
-    grdRighe->setObjectName(QStringLiteral("grdRighe"));
+    grdRighe = MakeRecordGrid(this, QStringLiteral("grdRighe"));
     grdRighe->setModel(m_model);
-    grdRighe->setAlternatingRowColors(true);
-    grdRighe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRighe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRighe->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRighe->setWordWrap(false);
-    grdRighe->verticalHeader()->hide();
-    grdRighe->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdRighe->verticalHeader()->setDefaultSectionSize(grdRighe->fontMetrics().height() + 8);
-    grdRighe->horizontalHeader()->setHighlightSections(false);
     const int widths[kColumns] = {60, 100, 460, 220, 110, 110};
     for (int i = 0; i < kColumns; ++i)
         grdRighe->setColumnWidth(i, widths[i]);
