@@ -12,6 +12,7 @@
 #include "core/interface.h"
 #include "core/services.h"
 #include "movements/calendario.h"
+#include "movements/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "shell/avvio.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
@@ -102,6 +104,24 @@ int main(int argc, char* argv[])
     TfrmCalendario calendar(&editor);
     save(&calendar, QStringLiteral("calendario"));
     calendar.hide();
+
+    {
+        const QString statement = QDir::tempPath() + QStringLiteral("/screenshot_estratto.csv");
+        QFile file(statement);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write("Data operazione;Data valuta;Descrizione;Controparte;Importo\n"
+                       "02/01/2026;03/01/2026;BONIFICO DA CLIENTE FATTURA 12;Rossi Mario;1.234,50\n"
+                       "05/01/2026;05/01/2026;PAGAMENTO POS SUPERMERCATO;;-45,20\n"
+                       "10/01/2026;11/01/2026;ADDEBITO SDD ENERGIA;Energia S.p.A.;-1.020,00\n"
+                       "12/01/2026;12/01/2026;RIGA SENZA IMPORTO;;\n");
+            file.close();
+        }
+        TfrmImportaMovimenti import;
+        import.loadFile(statement);
+        save(&import, QStringLiteral("importamovimenti"));
+        import.hide();
+        QFile::remove(statement);
+    }
 
     TfrmPartitaIva piva;
     piva.txtPartitaIva->setText(QStringLiteral("12345678903"));

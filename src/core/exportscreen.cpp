@@ -161,14 +161,9 @@ TExportScreen::TExportScreen(TExportDescription description, const QString& capt
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    auto* band = new QFrame(this);
-    band->setObjectName(QStringLiteral("panComandi"));
-    band->setStyleSheet(QStringLiteral(
-        "QFrame#panComandi { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 #ffffff, stop:1 #dfe7f3); border-bottom: 1px solid #b8c7dd; }"));
+    QHBoxLayout* bar = nullptr;
+    QFrame* band = MakeCommandBand(this, bar);
     m_status->addBackground(band);
-    auto* bar = new QHBoxLayout(band);
-    bar->setContentsMargins(10, 6, 10, 6);
     const bool summary = m_description.wording == TExportWording::Summary;
     cmdEsporta = MakePictureCommand(band, QStringLiteral("cmdEsporta"),
                                     QStringLiteral(":/icons/esporta.svg"), 40,
@@ -191,20 +186,8 @@ TExportScreen::TExportScreen(TExportDescription description, const QString& capt
     root->addWidget(band);
 
     m_model = new TExportModel(m_description.columns, this);
-    grdRecords = new QTableView(this);
-    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords = MakeRecordGrid(this, QStringLiteral("grdRecords"));
     grdRecords->setModel(m_model);
-    grdRecords->setAlternatingRowColors(true);
-    grdRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRecords->setWordWrap(false);
-    grdRecords->verticalHeader()->hide();
-    // Uniform rows keep a view of many thousand rows cheap.
-    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdRecords->verticalHeader()->setDefaultSectionSize(grdRecords->fontMetrics().height() + 8);
-    grdRecords->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grdRecords->horizontalHeader()->setHighlightSections(false);
     grdRecords->setColumnWidth(0, 56);
     for (int i = 0; i < m_description.columns.size(); ++i)
         grdRecords->setColumnWidth(i + 1, std::max(80, m_description.columns.at(i).width * 3 / 4));

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -380,4 +382,33 @@ bool TClickFilter::eventFilter(QObject*, QEvent* event)
             emit clicked();
     }
     return false;
+}
+
+QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar)
+{
+    auto* band = new QFrame(parent);
+    band->setObjectName(QStringLiteral("panComandi"));
+    band->setStyleSheet(QStringLiteral(
+        "QFrame#panComandi { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop:0 #ffffff, stop:1 #dfe7f3); border-bottom: 1px solid #b8c7dd; }"));
+    bar = new QHBoxLayout(band);
+    bar->setContentsMargins(10, 6, 10, 6);
+    return band;
+}
+
+QTableView* MakeRecordGrid(QWidget* parent, const QString& name)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setAlternatingRowColors(true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setHighlightSections(false);
+    return grid;
 }

@@ -11,8 +11,11 @@
 #include <QToolButton>
 #include <functional>
 
+class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 class QShortcut;
+class QTableView;
 
 // Wraps edit with its highlight frame "eff" + fieldName: a yellow frame a
 // little larger than the input, shown exactly while the input has the focus.
@@ -47,6 +50,14 @@ QString CaptionName(const QString& caption);
 // Returns what Tab should stop at, in reading order (a grid by rows, then
 // columns): the inputs and the buttons that take the focus by Tab.
 QList<QWidget*> NameInputsByCaptions(QWidget* screen);
+
+// The band of picture commands across the top of a dialog ("panComandi");
+// the commands go into bar.
+QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar);
+
+// A read-only grid of records named name: whole rows, one at a time, no row
+// numbers, rows of one height (which keeps a grid of many thousand rows cheap).
+QTableView* MakeRecordGrid(QWidget* parent, const QString& name);
 
 // A picture label (decoration or clickable picture): objectName is name.
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);

@@ -5,6 +5,7 @@
 #include "core/textutils.h"
 #include "core/widgets.h"
 #include "core/yearmenu.h"
+#include "movements/importamovimenti.h"
 #include "movements/movimenti.h"
 #include "help/guida.h"
 
@@ -41,6 +42,20 @@ TfrmMenuMovimenti::TfrmMenuMovimenti(TfrmMovimenti* editor, QWidget* parent)
     auto* centre = new QHBoxLayout;
     centre->addStretch();
     centre->addWidget(section.box);
+    // Each imported movement goes to the archive of its own year, so the
+    // import does not depend on the year typed.
+    cmdImporta = new QPushButton(QStringLiteral("Importa estratto conto"), this);
+    cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
+    cmdImporta->setCursor(Qt::PointingHandCursor);
+    cmdImporta->setMinimumHeight(btnApriPreventivi->minimumHeight());
+    cmdImporta->setFont(btnApriPreventivi->font());
+    // Level with "Apri", which sits 12 pixels above the year box's foot.
+    auto* beside = new QWidget(this);
+    auto* besideLayout = new QVBoxLayout(beside);
+    besideLayout->setContentsMargins(0, 0, 0, 12 + section.box->frameWidth());
+    besideLayout->addWidget(cmdImporta);
+    centre->addSpacing(24);
+    centre->addWidget(beside, 0, Qt::AlignBottom);
     centre->addStretch();
     root->addLayout(centre);
     root->addStretch();
@@ -52,6 +67,7 @@ TfrmMenuMovimenti::TfrmMenuMovimenti(TfrmMovimenti* editor, QWidget* parent)
 
     connect(btnApriPreventivi, &QPushButton::clicked, this,
             &TfrmMenuMovimenti::btnApriPreventiviClick);
+    connect(cmdImporta, &QPushButton::clicked, this, &TfrmMenuMovimenti::cmdImportaClick);
     connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
             &TfrmMenuMovimenti::imgGuidaClick);
 }
@@ -80,6 +96,11 @@ void TfrmMenuMovimenti::btnApriPreventiviClick()
 void TfrmMenuMovimenti::imgGuidaClick()
 {
     TfrmGuida::ShowTopic(this, QStringLiteral("Registrazione movimenti."));
+}
+
+void TfrmMenuMovimenti::cmdImportaClick()
+{
+    TfrmImportaMovimenti::Open(this);
 }
 
 void TfrmMenuMovimenti::closeEvent(QCloseEvent* event)

@@ -18,6 +18,7 @@ public:
     QLabel* titAnnoPreventivi;
     QLineEdit* txtAnnoPreventivi;
     QPushButton* btnApriPreventivi;
+    QPushButton* cmdImporta;
     QLabel* imgGuida;
     QLabel* imgEsci;
     QLabel* lblMemory;
@@ -25,6 +26,7 @@ public:
 public slots:
     void btnApriPreventiviClick();
     void imgGuidaClick();
+    void cmdImportaClick();
 
 signals:
     // Closed in any way; lblMemory tells where to go ("movimenti" or "avvio").

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "movements/statementimport.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// The preview's rows: line, date, description, counterparty, signed amount, status.
+class TStatementModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TStatementModel(QObject* parent = nullptr);
+
+    void setLines(const QList<TStatementLine>* lines);
+    // The statuses changed (lines added or found present).
+    void refresh();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const QList<TStatementLine>* m_lines = nullptr;
+};
+
+// The text of a line's status: "Nuovo", "Già presente", "Illeggibile".
+QString LineStatusText(TLineStatus status);
+
+// Import of a bank statement (CSV or OFX) into the year archives: the file
+// is chosen, its lines shown with what would become of each, and the new
+// ones appended when the user confirms.
+class TfrmImportaMovimenti : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmImportaMovimenti(QWidget* parent = nullptr);
+
+    // Asks for the file; when one is chosen, shows the screen on it.
+    static void Open(QWidget* owner);
+
+    // Reads the file and fills the preview; false when it is no statement.
+    bool loadFile(const QString& path);
+
+    QLabel* lblFileName;
+    QToolButton* cmdScegli;
+    QToolButton* cmdConferma;
+    QToolButton* cmdEsci;
+    QLineEdit* txtIntestatario;
+    QWidget* panColonne;          // a drop-down per CSV column
+    QList<QComboBox*> cboColonne;
+    QTableView* grdRighe;
+    QLabel* lblRiepilogo;
+
+public slots:
+    void cmdScegliClick();
+    void cmdConfermaClick();
+
+private:
+    void buildColumnChoices();
+    void columnChanged();
+    void showSummary();
+
+    TStatement m_statement;
+    TStatementModel* m_model;
+    QHBoxLayout* m_columns;
+};

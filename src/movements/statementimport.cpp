@@ -1,0 +1,952 @@
+#include "movements/statementimport.h"
+
+#include "core/cp1252.h"
+#include "core/paymentcard.h"
+#include "core/recordfile.h"
+#include "core/services.h"
+#include "core/textutils.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStringDecoder>
+#include <libofx/libofx.h>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Rows looked at to find the separator, the quote and the header.
+constexpr int kSniffRows = 40;
+
+struct TRoleName {
+    const char* name;
+    TColumnRole role;
+};
+
+// Normalised header names (lower case, letters and digits, single blanks).
+// A header equal to a name, or starting with it and a blank, takes its role.
+constexpr TRoleName kRoleNames[] = {
+    {"data contabile", TColumnRole::Date},
+    {"data operazione", TColumnRole::Date},
+    {"data registrazione", TColumnRole::Date},
+    {"data valuta", TColumnRole::Date},
+    {"data", TColumnRole::Date},
+    {"booking date", TColumnRole::Date},
+    {"transaction date", TColumnRole::Date},
+    {"posting date", TColumnRole::Date},
+    {"value date", TColumnRole::Date},
+    {"date", TColumnRole::Date},
+    {"descrizione", TColumnRole::Description},
+    {"causale", TColumnRole::Description},
+    {"dettagli", TColumnRole::Description},
+    {"dettaglio", TColumnRole::Description},
+    {"operazione", TColumnRole::Description},
+    {"description", TColumnRole::Description},
+    {"details", TColumnRole::Description},
+    {"memo", TColumnRole::Description},
+    {"beneficiario", TColumnRole::Counterparty},
+    {"ordinante", TColumnRole::Counterparty},
+    {"controparte", TColumnRole::Counterparty},
+    {"payee", TColumnRole::Counterparty},
+    {"payer", TColumnRole::Counterparty},
+    {"counterparty", TColumnRole::Counterparty},
+    {"importo", TColumnRole::Amount},
+    {"amount", TColumnRole::Amount},
+    {"dare", TColumnRole::Debit},
+    {"uscite", TColumnRole::Debit},
+    {"addebiti", TColumnRole::Debit},
+    {"debit", TColumnRole::Debit},
+    {"avere", TColumnRole::Credit},
+    {"entrate", TColumnRole::Credit},
+    {"accrediti", TColumnRole::Credit},
+    {"credit", TColumnRole::Credit},
+};
+
+QString normaliseHeader(const QString& name)
+{
+    QString text = name.toLower();
+    static const QRegularExpression bracketed(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]"));
+    text.remove(bracketed);
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        // Accented letters lose their accent: "entrate" and "èntrate" alike.
+        const QString base = QString(c).normalized(QString::NormalizationForm_D);
+        const QChar letter = base.isEmpty() ? c : base.at(0);
+        out += letter.isLetterOrNumber() ? letter : QLatin1Char(' ');
+    }
+    return out.simplified();
+}
+
+// A date column's preference: the booking date before the value date.
+int datePreference(const QString& normalised)
+{
+    if (normalised.startsWith(QLatin1String("data valuta"))
+        || normalised.startsWith(QLatin1String("value date")))
+        return 1;
+    return 0;
+}
+
+QString yearText(int year)
+{
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+// Text as a field of that width keeps it: trimmed, Windows-1252, cut.
+QString storedText(const QString& text, int width)
+{
+    // Most descriptions are stored as they are: trimmed, short, and in the
+    // characters Windows-1252 shares with Latin-1.
+    bool same = text.size() <= width && !text.isEmpty() && text.front().unicode() > 0x20
+                && text.back().unicode() > 0x20;
+    for (qsizetype i = 0; same && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        same = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+    }
+    if (same)
+        return text;
+    const QByteArray bytes = ToCp1252(TrimText(text).left(255)).left(width);
+    return TrimText(FromCp1252(bytes.constData(), int(bytes.size())));
+}
+
+struct TMovementKey {
+    qint64 day;
+    qint64 cents;
+    QString description;
+    bool operator==(const TMovementKey&) const = default;
+};
+
+size_t qHash(const TMovementKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.day, key.cents, key.description);
+}
+
+int fieldWidth(const char* name)
+{
+    return kMovementLayout.width(kMovementLayout.indexOf(QLatin1String(name)));
+}
+
+QString settingsPath()
+{
+    return InstallPath(QStringLiteral("Importazione.ini"));
+}
+
+QString headerKey(const QStringList& header)
+{
+    QStringList names;
+    for (const QString& name : header)
+        names << TrimText(name);
+    const QByteArray joined = names.join(QChar(0x1F)).toUtf8();
+    return QStringLiteral("Colonne/")
+           + QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Sha1).toHex());
+}
+
+QString roleKey(TColumnRole role)
+{
+    static const char* const keys[] = {"", "Data", "Descrizione", "Controparte",
+                                       "Importo", "Dare", "Avere"};
+    return QString::fromLatin1(keys[int(role)]);
+}
+
+} // namespace
+
+QStringList ColumnRoleNames()
+{
+    return {QStringLiteral("(non usata)"), QStringLiteral("Data"), QStringLiteral("Descrizione"),
+            QStringLiteral("Controparte"), QStringLiteral("Importo"),
+            QStringLiteral("Dare (uscite)"), QStringLiteral("Avere (entrate)")};
+}
+
+TColumnRole RoleOfHeader(const QString& name)
+{
+    const QString text = normaliseHeader(name);
+    for (const TRoleName& entry : kRoleNames) {
+        const QLatin1String key(entry.name);
+        if (text == key || (text.startsWith(key) && text.size() > key.size()
+                            && text.at(key.size()) == QLatin1Char(' ')))
+            return entry.role;
+    }
+    return TColumnRole::None;
+}
+
+QList<TColumnRole> MatchHeader(const QStringList& header)
+{
+    QList<TColumnRole> mapping(header.size(), TColumnRole::None);
+    int dateColumn = -1;
+    int datePref = 0;
+    for (int i = 0; i < header.size(); ++i) {
+        const TColumnRole role = RoleOfHeader(header.at(i));
+        if (role == TColumnRole::None)
+            continue;
+        if (role == TColumnRole::Date) {
+            const int pref = datePreference(normaliseHeader(header.at(i)));
+            if (dateColumn < 0 || pref < datePref) {
+                if (dateColumn >= 0)
+                    mapping[dateColumn] = TColumnRole::None;
+                dateColumn = i;
+                datePref = pref;
+                mapping[i] = role;
+            }
+            continue;
+        }
+        if (!mapping.contains(role))
+            mapping[i] = role;
+    }
+    // A signed amount column wins over debit and credit columns.
+    if (mapping.contains(TColumnRole::Amount)) {
+        for (TColumnRole& role : mapping) {
+            if (role == TColumnRole::Debit || role == TColumnRole::Credit)
+                role = TColumnRole::None;
+        }
+    }
+    return mapping;
+}
+
+bool MappingIsUsable(const QList<TColumnRole>& mapping)
+{
+    return mapping.contains(TColumnRole::Date)
+           && (mapping.contains(TColumnRole::Amount) || mapping.contains(TColumnRole::Debit)
+               || mapping.contains(TColumnRole::Credit));
+}
+
+QString DecodeStatementText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return FromCp1252(bytes.constData(), int(bytes.size()));
+}
+
+QList<TCsvRow> ParseCsv(QStringView text, QChar separator, QChar quote, int limit)
+{
+    QList<TCsvRow> rows;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = 1;
+    while (i < n && (limit < 0 || rows.size() < limit)) {
+        TCsvRow row;
+        row.line = line;
+        QString field;
+        bool endOfRow = false;
+        while (!endOfRow) {
+            field.clear();
+            if (i < n && text[i] == quote) {
+                ++i;
+                qsizetype start = i;
+                while (i < n) {
+                    const QChar c = text[i];
+                    if (c == quote) {
+                        field += text.mid(start, i - start);
+                        if (i + 1 < n && text[i + 1] == quote) {
+                            field += quote;
+                            i += 2;
+                            start = i;
+                            continue;
+                        }
+                        ++i;
+                        start = -1;
+                        break;
+                    }
+                    if (c == QLatin1Char('\n'))
+                        ++line;
+                    ++i;
+                }
+                if (start >= 0)  // the file ended inside the quotes
+                    field += text.mid(start, i - start);
+                // Anything between the closing quote and the separator is kept.
+                const qsizetype rest = i;
+                while (i < n && text[i] != separator && text[i] != QLatin1Char('\n')
+                       && text[i] != QLatin1Char('\r'))
+                    ++i;
+                field += text.mid(rest, i - rest);
+            } else {
+                const qsizetype start = i;
+                while (i < n && text[i] != separator && text[i] != QLatin1Char('\n')
+                       && text[i] != QLatin1Char('\r'))
+                    ++i;
+                field = text.mid(start, i - start).toString();
+            }
+            row.fields.append(field);
+            if (i < n && text[i] == separator) {
+                ++i;
+                continue;
+            }
+            endOfRow = true;
+            if (i < n && text[i] == QLatin1Char('\r'))
+                ++i;
+            if (i < n && text[i] == QLatin1Char('\n'))
+                ++i;
+            ++line;
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+bool ParseAmountCents(const QString& input, qint64& cents)
+{
+    // The digits and marks alone, in one pass: blanks, "€", "EUR" and
+    // apostrophes (Swiss grouping) drop out, a sign may lead or trail.
+    char core[64];
+    int size = 0;
+    bool negative = false;
+    bool signSeen = false;
+    bool bracket = false;
+    bool closed = false;
+    const qsizetype n = input.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = input.at(i).unicode();
+        if (closed && c > 0x20)
+            return false;
+        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',') {
+            if (size == int(sizeof core))
+                return false;
+            core[size++] = char(c);
+        } else if (c <= 0x20 || c == 0xA0 || c == 0x20AC || c == u'\'') {
+            continue;
+        } else if ((c == u'-' || c == u'+') && !signSeen) {
+            signSeen = true;
+            negative = c == u'-';
+            if (size > 0) {
+                // A trailing sign ends the amount.
+                closed = true;
+            }
+        } else if (c == u'(' && size == 0 && !bracket) {
+            bracket = true;
+        } else if (c == u')' && bracket) {
+            closed = true;
+        } else if ((c == u'E' || c == u'e') && i + 2 < n
+                   && input.mid(i, 3).compare(QLatin1String("eur"), Qt::CaseInsensitive) == 0) {
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    if (bracket && !closed)
+        return false;
+    if (bracket)
+        negative = !negative;
+    if (size == 0)
+        return false;
+    int commas = 0, dots = 0, lastComma = -1, lastDot = -1;
+    for (int i = 0; i < size; ++i) {
+        if (core[i] == ',') {
+            ++commas;
+            lastComma = i;
+        } else if (core[i] == '.') {
+            ++dots;
+            lastDot = i;
+        }
+    }
+    char decimal = 0;
+    if (commas > 0 && dots > 0)
+        decimal = lastComma > lastDot ? ',' : '.';
+    else if (commas == 1)
+        decimal = ',';
+    else if (dots == 1)
+        // A lone dot with three digits after it groups thousands (1.234).
+        decimal = size - lastDot - 1 == 3 ? 0 : '.';
+    char grouping = decimal == ',' ? '.' : ',';
+    if (decimal == 0 && dots > 0)
+        grouping = '.';
+    const int decimalAt = decimal == 0 ? size : (decimal == ',' ? lastComma : lastDot);
+    if (decimal != 0 && (decimal == ',' ? commas : dots) > 1)
+        return false;
+    // Thousands come in groups of three digits: 12,3,4 is no amount.
+    qint64 whole = 0;
+    int digits = 0;
+    int groupDigits = -1;  // digits since the last grouping mark, -1 before any
+    int leading = 0;
+    for (int i = 0; i < decimalAt; ++i) {
+        if (core[i] == grouping) {
+            if ((groupDigits < 0 && (leading == 0 || leading > 3)) || groupDigits == 0
+                || (groupDigits > 0 && groupDigits != 3))
+                return false;
+            groupDigits = 0;
+            continue;
+        }
+        if (core[i] < '0' || core[i] > '9')
+            return false;
+        if (++digits > 15)
+            return false;
+        whole = whole * 10 + (core[i] - '0');
+        if (groupDigits < 0)
+            ++leading;
+        else
+            ++groupDigits;
+    }
+    if (groupDigits >= 0 && groupDigits != 3)
+        return false;
+    int thousandths = 0;
+    int fractionDigits = 0;
+    for (int i = decimalAt + 1; i < size; ++i) {
+        if (core[i] < '0' || core[i] > '9')
+            return false;
+        if (fractionDigits < 3)
+            thousandths = thousandths * 10 + (core[i] - '0');
+        ++fractionDigits;
+    }
+    if (digits == 0 && fractionDigits == 0)
+        return false;
+    for (int k = fractionDigits; k < 3; ++k)
+        thousandths *= 10;
+    // Cents, rounded half away from zero beyond the second decimal.
+    const qint64 value = whole * 100 + thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+    cents = negative ? -value : value;
+    return true;
+}
+
+QDate ParseStatementDate(const QString& input, int currentYear)
+{
+    QString text = TrimText(input);
+    // The common dd/mm/yyyy, read without the general rules.
+    if (text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/')) {
+        int v[8];
+        int k = 0;
+        for (int i = 0; i < 10 && k < 8; ++i) {
+            if (i == 2 || i == 5)
+                continue;
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v[k++] = c - u'0';
+        }
+        if (k == 8)
+            return QDate(v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7], v[2] * 10 + v[3],
+                         v[0] * 10 + v[1]);
+    }
+    // A time after the date ("2024-01-05 10:00", "05/01/2024T10:00").
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('T')) {
+            text.truncate(i);
+            break;
+        }
+    }
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    if (const auto m = iso.match(text); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    if (const auto m = compact.match(text); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    static const QRegularExpression dmy(
+        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2}|\\d{4})$"));
+    if (const auto m = dmy.match(text); m.hasMatch()) {
+        return ParseDate(m.captured(1) + QLatin1Char('/') + m.captured(3) + QLatin1Char('/')
+                             + m.captured(4),
+                         currentYear);
+    }
+    return {};
+}
+
+QString CentsText(qint64 cents)
+{
+    const qint64 value = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1,%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// dd/mm/yyyy, as DateText writes it, without the locale's formatter.
+QString dateText(const QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
+                               char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
+                               char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+QString signedText(qint64 cents)
+{
+    return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) + CentsText(cents);
+}
+
+// Runs of blanks and line breaks as one blank; the text itself, not a copy,
+// when it has none (a statement's lines are many).
+QString collapseBlanks(const QString& text)
+{
+    bool previousBlank = true;
+    for (const QChar c : text) {
+        const bool blank = c.isSpace();
+        if (blank && (previousBlank || c != QLatin1Char(' ')))
+            return text.simplified();
+        previousBlank = blank;
+    }
+    return previousBlank && !text.isEmpty() ? text.simplified() : text;
+}
+
+// Remembered mappings of every header met so far, by key.
+std::map<QString, QList<TColumnRole>> rememberedMappings()
+{
+    std::map<QString, QList<TColumnRole>> out;
+    if (!QFile::exists(settingsPath()))
+        return out;
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Colonne"));
+    const QStringList roleNames = [] {
+        QStringList keys;
+        for (int r = 0; r <= int(TColumnRole::Credit); ++r)
+            keys << roleKey(TColumnRole(r));
+        return keys;
+    }();
+    for (const QString& key : settings.childKeys()) {
+        QList<TColumnRole> roles;
+        for (const QString& name : settings.value(key).toStringList())
+            roles << TColumnRole(std::max<qsizetype>(0, roleNames.indexOf(name)));
+        out[QStringLiteral("Colonne/") + key] = roles;
+    }
+    return out;
+}
+
+} // namespace
+
+bool TStatement::load(const QString& path, int currentYear)
+{
+    m_kind = Unknown;
+    m_currentYear = currentYear;
+    m_header.clear();
+    m_mapping.clear();
+    m_rows.clear();
+    m_lines.clear();
+    QString text;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        const QByteArray head = bytes.left(4096).toUpper();
+        if (head.contains("OFXHEADER") || head.contains("<OFX>")) {
+            if (loadOfx(path))
+                m_kind = Ofx;
+            return true;
+        }
+        text = DecodeStatementText(bytes);
+    }
+    if (loadCsv(std::move(text)))
+        m_kind = Csv;
+    return true;
+}
+
+bool TStatement::loadCsv(QString text)
+{
+    const auto remembered = rememberedMappings();
+    const QChar separators[] = {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')};
+    const QChar quotes[] = {QLatin1Char('"'), QLatin1Char('\'')};
+    struct TChoice {
+        QChar separator;
+        QChar quote;
+        int headerRow = -1;
+        QList<TColumnRole> mapping;
+        int score = -1;
+    } best;
+    for (const QChar quote : quotes) {
+        for (const QChar separator : separators) {
+            const QList<TCsvRow> sample = ParseCsv(text, separator, quote, kSniffRows);
+            for (int r = 0; r < sample.size(); ++r) {
+                const QStringList& fields = sample.at(r).fields;
+                if (fields.size() < 2)
+                    continue;
+                QList<TColumnRole> mapping;
+                if (const auto it = remembered.find(headerKey(fields));
+                    it != remembered.end() && it->second.size() == fields.size())
+                    mapping = it->second;
+                if (!MappingIsUsable(mapping))
+                    mapping = MatchHeader(fields);
+                if (!MappingIsUsable(mapping))
+                    continue;
+                // The rows below the header that have its width.
+                int score = 0;
+                for (int k = r + 1; k < sample.size(); ++k)
+                    score += sample.at(k).fields.size() == fields.size() ? 1 : 0;
+                if (score > best.score)
+                    best = {separator, quote, r, mapping, score};
+                break;
+            }
+        }
+    }
+    if (best.headerRow < 0)
+        return false;
+    m_separator = best.separator;
+    m_rows = ParseCsv(text, best.separator, best.quote);
+    text = QString();  // the rows hold what is needed now
+    m_header = m_rows.at(best.headerRow).fields;
+    for (QString& name : m_header)
+        name = TrimText(name);
+    m_rows.erase(m_rows.begin(), m_rows.begin() + best.headerRow + 1);
+    m_mapping = best.mapping;
+    buildLines();
+    return true;
+}
+
+void TStatement::setMapping(const QList<TColumnRole>& mapping)
+{
+    m_mapping = mapping;
+    buildLines();
+}
+
+void TStatement::buildLines()
+{
+    m_lines.clear();
+    m_lines.reserve(m_rows.size());
+    const auto column = [this](TColumnRole role) { return int(m_mapping.indexOf(role)); };
+    const int date = column(TColumnRole::Date);
+    const int description = column(TColumnRole::Description);
+    const int counterparty = column(TColumnRole::Counterparty);
+    const int amount = column(TColumnRole::Amount);
+    const int debit = column(TColumnRole::Debit);
+    const int credit = column(TColumnRole::Credit);
+    const qsizetype width = m_header.size();
+    for (const TCsvRow& row : m_rows) {
+        const QStringList& f = row.fields;
+        bool blank = true;
+        for (const QString& field : f)
+            blank = blank && TrimText(field).isEmpty();
+        if (blank)
+            continue;
+        const auto at = [&f](int i) { return i >= 0 && i < f.size() ? TrimText(f.at(i)) : QString(); };
+        TStatementLine line;
+        line.line = row.line;
+        const QString dateRead = at(date);
+        line.description = collapseBlanks(at(description));
+        line.counterparty = collapseBlanks(at(counterparty));
+        bool readable = f.size() >= width && date >= 0;
+        for (qsizetype i = width; i < f.size(); ++i)
+            readable = readable && TrimText(f.at(i)).isEmpty();
+        line.date = ParseStatementDate(dateRead, m_currentYear);
+        readable = readable && line.date.isValid();
+        QString amountRead;
+        if (amount >= 0) {
+            amountRead = at(amount);
+            readable = ParseAmountCents(amountRead, line.cents) && readable;
+        } else {
+            const QString out = at(debit);
+            const QString in = at(credit);
+            qint64 outCents = 0;
+            qint64 inCents = 0;
+            const bool outRead = !out.isEmpty() && ParseAmountCents(out, outCents);
+            const bool inRead = !in.isEmpty() && ParseAmountCents(in, inCents);
+            amountRead = out.isEmpty() ? in
+                                       : (in.isEmpty() ? QLatin1Char('-') + out
+                                                       : out + QLatin1Char('/') + in);
+            readable = readable && (outRead || inRead) && (out.isEmpty() || outRead)
+                       && (in.isEmpty() || inRead);
+            line.cents = std::llabs(inCents) - std::llabs(outCents);
+        }
+        // A movement needs a causale: the counterparty stands in for a
+        // missing description.
+        if (line.description.isEmpty())
+            line.description = line.counterparty;
+        readable = readable && !line.description.isEmpty();
+        if (readable) {
+            line.status = TLineStatus::New;
+        } else {
+            line.rawDate = dateRead;
+            line.rawAmount = amountRead;
+        }
+        m_lines.append(std::move(line));
+    }
+}
+
+namespace {
+
+struct TOfxReader {
+    QList<TStatementLine> lines;
+    bool statement = false;
+};
+
+QString ofxText(const char* text)
+{
+    return TrimText(DecodeStatementText(QByteArray(text))).simplified();
+}
+
+int ofxTransaction(const struct OfxTransactionData data, void* user)
+{
+    auto* reader = static_cast<TOfxReader*>(user);
+    reader->statement = true;
+    TStatementLine line;
+    line.line = int(reader->lines.size()) + 1;
+    const QString name = data.name_valid ? ofxText(data.name) : QString();
+    const QString memo = data.memo_valid ? ofxText(data.memo) : QString();
+    // NAME is the payee or a short description; MEMO, when there, the longer one.
+    if (!memo.isEmpty()) {
+        line.description = memo;
+        line.counterparty = name == memo ? QString() : name;
+    } else {
+        line.description = name;
+    }
+    bool readable = !line.description.isEmpty();
+    if (data.date_posted_valid) {
+        line.date = QDateTime::fromSecsSinceEpoch(qint64(data.date_posted)).date();
+    } else {
+        readable = false;
+    }
+    if (data.amount_valid && std::isfinite(data.amount) && std::fabs(data.amount) < 1e13) {
+        line.cents = std::llround(data.amount * 100.0);
+    } else {
+        readable = false;
+    }
+    line.status = readable ? TLineStatus::New : TLineStatus::Unreadable;
+    reader->lines.append(std::move(line));
+    return 0;
+}
+
+int ofxStatement(const struct OfxStatementData, void* user)
+{
+    static_cast<TOfxReader*>(user)->statement = true;
+    return 0;
+}
+
+int ofxAccount(const struct OfxAccountData, void* user)
+{
+    static_cast<TOfxReader*>(user)->statement = true;
+    return 0;
+}
+
+} // namespace
+
+bool TStatement::loadOfx(const QString& path)
+{
+    // The library prints its progress on the console unless told not to.
+    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
+        ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg =
+            ofx_ERROR_msg = 0;
+    TOfxReader reader;
+    const std::unique_ptr<void, int (*)(LibofxContextPtr)> context(libofx_get_new_context(),
+                                                                   libofx_free_context);
+    ofx_set_transaction_cb(context.get(), ofxTransaction, &reader);
+    ofx_set_statement_cb(context.get(), ofxStatement, &reader);
+    ofx_set_account_cb(context.get(), ofxAccount, &reader);
+    libofx_proc_file(context.get(), QFile::encodeName(path).constData(), OFX);
+    m_lines = std::move(reader.lines);
+    return reader.statement;
+}
+
+QString LineDateText(const TStatementLine& line)
+{
+    return line.status == TLineStatus::Unreadable ? line.rawDate : dateText(line.date);
+}
+
+QString LineAmountText(const TStatementLine& line)
+{
+    return line.status == TLineStatus::Unreadable ? line.rawAmount : signedText(line.cents);
+}
+
+QString YearArchivePath(int year)
+{
+    return InstallPath(yearText(year) + QStringLiteral(".eur"));
+}
+
+void MarkPresentLines(QList<TStatementLine>& lines)
+{
+    const int causaleWidth = fieldWidth("Causale");
+    QHash<int, QSet<TMovementKey>> known;  // by year, the archive's movements and earlier lines
+    for (TStatementLine& line : lines) {
+        if (line.status == TLineStatus::Unreadable)
+            continue;
+        const int year = line.date.year();
+        auto it = known.find(year);
+        if (it == known.end()) {
+            it = known.insert(year, {});
+            const QString path = YearArchivePath(year);
+            if (QFile::exists(path)) {
+                QSet<TMovementKey>& keys = *it;
+                ScanFields(path, kMovementLayout,
+                           {QStringLiteral("Data"), QStringLiteral("Totale"),
+                            QStringLiteral("Causale")},
+                           [&](int, const QStringList& v) {
+                               const QDate date = ParseDate(v.at(0), year);
+                               qint64 cents = 0;
+                               if (date.isValid() && ParseAmountCents(v.at(1), cents))
+                                   keys.insert({date.toJulianDay(), cents, v.at(2)});
+                               return true;
+                           });
+            }
+        }
+        const TMovementKey key{line.date.toJulianDay(), line.cents,
+                               storedText(line.description, causaleWidth)};
+        if (it->contains(key)) {
+            line.status = TLineStatus::Present;
+        } else {
+            line.status = TLineStatus::New;
+            it->insert(key);
+        }
+    }
+}
+
+QList<TCausaleTemplate> LoadCausali()
+{
+    QList<TCausaleTemplate> causali;
+    const QString path = InstallPath(QStringLiteral("Causali.pro"));
+    if (!QFile::exists(path))
+        return causali;
+    TRecordFile file(path, kCausaleLayout.size());
+    file.open();
+    file.scan([&](int, const char* bytes) {
+        TRecord record(kCausaleLayout);
+        std::copy(bytes, bytes + kCausaleLayout.size(), record.bytes().data());
+        const QString key = record.get(QStringLiteral("Causale")).toLower();
+        if (!key.isEmpty())
+            causali.append({key, record});
+        return true;
+    });
+    file.close();
+    return causali;
+}
+
+namespace {
+
+// Field numbers looked up once: an import fills many thousand records.
+struct TMovementFields {
+    int entrata = index("Entrata"), uscita = index("Uscita"), data = index("Data"),
+        causale = index("Causale"), dataSca = index("DataSca"), preavviso = index("Preavviso"),
+        importo = index("Importo"), totale = index("Totale"), pagatore = index("Pagatore"),
+        beneficiario = index("Beneficiario"), saldato = index("Saldato");
+    static int index(const char* name) { return kMovementLayout.indexOf(QLatin1String(name)); }
+};
+
+const TMovementFields& movementFields()
+{
+    static const TMovementFields fields;
+    return fields;
+}
+
+// What every imported income, or every expense, holds alike.
+TRecord movementTemplate(bool income, const QString& holder)
+{
+    const TMovementFields& f = movementFields();
+    TRecord record(kMovementLayout);
+    record.set(f.entrata, income ? kFlagYes : kFlagNo);
+    record.set(f.uscita, income ? kFlagNo : kFlagYes);
+    record.set(f.preavviso, QStringLiteral("0"));
+    record.set(income ? f.beneficiario : f.pagatore, holder);
+    record.set(f.saldato, kFlagYes);
+    return record;
+}
+
+// The line's own fields over its direction's template.
+TRecord lineMovement(const TRecord& base, const TStatementLine& line, const QString& holder,
+                     const QList<TCausaleTemplate>& causali)
+{
+    const TMovementFields& f = movementFields();
+    const bool income = line.cents >= 0;
+    TRecord record = base;
+
+    const TRecord* causale = nullptr;
+    if (!causali.isEmpty()) {
+        const QString description = line.description.toLower();
+        for (const TCausaleTemplate& candidate : causali) {
+            if (description.contains(candidate.key)) {
+                causale = &candidate.record;
+                break;
+            }
+        }
+    }
+    if (causale) {
+        // As the causale picker fills a card; the statement's own fields follow.
+        static const char* const fields[] = {
+            "Promemoria", "Pagatore", "RecapitoPag", "CodFisc",     "PartitaIva", "Categoria",
+            "Email",      "Pagamento", "Beneficiario", "RecapitoBen", "Note",       "Tariffa"};
+        for (const char* field : fields)
+            record.set(QLatin1String(field), causale->get(QLatin1String(field)));
+        record.set(income ? f.beneficiario : f.pagatore, holder);
+    }
+
+    QString counterparty = line.counterparty;
+    if (counterparty.isEmpty() && causale)
+        counterparty = record.get(income ? f.pagatore : f.beneficiario);
+    if (counterparty.isEmpty())
+        counterparty = line.description;
+
+    const QString amount = CentsText(line.cents);
+    const QString date = dateText(line.date);
+    record.set(f.data, date);
+    record.set(f.causale, line.description);
+    record.set(f.dataSca, date);
+    record.set(f.importo, amount);
+    record.set(f.totale, SignedTotal(income, !income, amount));
+    record.set(income ? f.pagatore : f.beneficiario, counterparty);
+    return record;
+}
+
+} // namespace
+
+TRecord StatementMovement(const TStatementLine& line, const QString& holder,
+                          const QList<TCausaleTemplate>& causali)
+{
+    return lineMovement(movementTemplate(line.cents >= 0, holder), line, holder, causali);
+}
+
+TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
+                             const QList<TCausaleTemplate>& causali,
+                             const std::function<bool(int done)>& step)
+{
+    TImportResult result;
+    const TRecord income = movementTemplate(true, holder);
+    const TRecord expense = movementTemplate(false, holder);
+    std::map<int, std::unique_ptr<TRecordFile>> archives;
+    int done = 0;
+    for (TStatementLine& line : lines) {
+        if (line.status != TLineStatus::New)
+            continue;
+        if (step && !step(done)) {
+            result.stopped = true;
+            break;
+        }
+        auto& archive = archives[line.date.year()];
+        if (!archive) {
+            archive = std::make_unique<TRecordFile>(YearArchivePath(line.date.year()),
+                                                    kMovementLayout.size());
+            archive->open();
+        }
+        archive->append(lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
+        line.status = TLineStatus::Present;
+        ++result.added;
+        ++done;
+    }
+    for (auto& [year, archive] : archives)
+        archive->close();
+    return result;
+}
+
+QString RememberedHolder()
+{
+    if (!QFile::exists(settingsPath()))
+        return {};
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Conto/Intestatario")).toString();
+}
+
+void RememberHolder(const QString& holder)
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Conto/Intestatario"), holder);
+}
+
+QList<TColumnRole> RememberedMapping(const QStringList& header)
+{
+    const auto all = rememberedMappings();
+    const auto it = all.find(headerKey(header));
+    if (it == all.end() || it->second.size() != header.size())
+        return {};
+    return it->second;
+}
+
+void RememberMapping(const QStringList& header, const QList<TColumnRole>& mapping)
+{
+    QStringList names;
+    for (const TColumnRole role : mapping)
+        names << roleKey(role);
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(headerKey(header), names);
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// Bank statements read into movements: the CSV files of home banking (their
+// separator, quote, encoding and header line found by the reader) and OFX or
+// QFX files through libofx. Each line becomes a movement of the year archive
+// of its own date, once: a line equal in date, signed amount and description
+// to a movement already there, or to an earlier line, is left out.
+
+#include "core/layouts.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+
+// What a statement column holds.
+enum class TColumnRole { None, Date, Description, Counterparty, Amount, Debit, Credit };
+
+// The drop-down text of each role, in the order of the enum.
+QStringList ColumnRoleNames();
+// The role a header name stands for, by the usual names of the banks.
+TColumnRole RoleOfHeader(const QString& name);
+// A role per column; each role goes to its first (for dates, best) column.
+QList<TColumnRole> MatchHeader(const QStringList& header);
+// True when the roles name a date and an amount.
+bool MappingIsUsable(const QList<TColumnRole>& mapping);
+
+// UTF-8 (with or without its mark) when the bytes are valid UTF-8,
+// otherwise Windows-1252.
+QString DecodeStatementText(const QByteArray& bytes);
+
+struct TCsvRow {
+    int line = 0;  // 1-based line of the file where the row starts
+    QStringList fields;
+};
+
+// RFC 4180 rows: quoted fields may hold separators, doubled quotes and line
+// breaks. At most limit rows when limit is not negative.
+QList<TCsvRow> ParseCsv(QStringView text, QChar separator, QChar quote, int limit = -1);
+
+// An amount in cents: "1.234,50", "1234.50", "-7,00", "7,00-", "(7.00)",
+// with blanks, "€" or "EUR" around. False when it is not an amount.
+bool ParseAmountCents(const QString& text, qint64& cents);
+// A booking date: dd/mm/yyyy (also with "-" or "."), two-digit years as the
+// date inputs read them, or yyyy-mm-dd; a time after it is ignored.
+QDate ParseStatementDate(const QString& text, int currentYear);
+// The amount text of the cents without sign: 1234,50.
+QString CentsText(qint64 cents);
+
+enum class TLineStatus { New, Present, Unreadable };
+
+struct TStatementLine {
+    int line = 0;           // line of the file (CSV) or transaction number (OFX)
+    TLineStatus status = TLineStatus::Unreadable;
+    QDate date;
+    qint64 cents = 0;       // signed: income positive, expense negative
+    QString rawDate;        // the date and the amount as read, kept for
+    QString rawAmount;      // unreadable lines only
+    QString description;
+    QString counterparty;
+};
+
+// A line's date and signed amount as shown: dd/mm/yyyy and +1234,50, or the
+// texts as read when the line is unreadable.
+QString LineDateText(const TStatementLine& line);
+QString LineAmountText(const TStatementLine& line);
+
+class TStatement {
+public:
+    enum TKind { Unknown, Csv, Ofx };
+
+    // Reads the file. False, with nothing read, when the file cannot be
+    // opened. A file that is no statement gives kind Unknown.
+    bool load(const QString& path, int currentYear);
+
+    TKind kind() const { return m_kind; }
+    bool isStatement() const { return m_kind != Unknown; }
+    // CSV: the header's names and the role of each column.
+    const QStringList& header() const { return m_header; }
+    const QList<TColumnRole>& mapping() const { return m_mapping; }
+    QChar separator() const { return m_separator; }
+    // Reads the rows again with other roles; every line becomes New or Unreadable.
+    void setMapping(const QList<TColumnRole>& mapping);
+
+    QList<TStatementLine>& lines() { return m_lines; }
+    const QList<TStatementLine>& lines() const { return m_lines; }
+
+private:
+    bool loadCsv(QString text);
+    bool loadOfx(const QString& path);
+    void buildLines();
+
+    TKind m_kind = Unknown;
+    int m_currentYear = 0;
+    QChar m_separator;
+    QStringList m_header;
+    QList<TColumnRole> m_mapping;
+    QList<TCsvRow> m_rows;
+    QList<TStatementLine> m_lines;
+};
+
+// Path of the year archive of year in the installation folder.
+QString YearArchivePath(int year);
+
+// Marks every readable line New or Present: Present when a movement of its
+// year archive, or an earlier line, has its date, signed amount and
+// description (as stored). Reads the archives that exist and creates none.
+// Throws EArchiveError.
+void MarkPresentLines(QList<TStatementLine>& lines);
+
+// A causale with its text in lower case, for finding it in descriptions.
+struct TCausaleTemplate {
+    QString key;
+    TRecord record;
+};
+// The causali of Causali.pro, when it exists (throws EArchiveError).
+QList<TCausaleTemplate> LoadCausali();
+
+// The movement a line stands for. The account holder is the payer of an
+// expense and the beneficiary of an income, the counterparty the other side
+// (the description when the statement names none). The first causale whose
+// text the description contains fills the fields the statement leaves empty.
+TRecord StatementMovement(const TStatementLine& line, const QString& holder,
+                          const QList<TCausaleTemplate>& causali);
+
+struct TImportResult {
+    int added = 0;
+    bool stopped = false;
+};
+
+// Appends the New lines one by one, each to its year's archive (created
+// when missing), each append under the archive's lock, and marks each
+// Present once written. step(done) is asked before each record and stops
+// the import when it returns false. Throws EArchiveError; what was written
+// before stays.
+TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
+                             const QList<TCausaleTemplate>& causali,
+                             const std::function<bool(int done)>& step = {});
+
+// What the import remembers in Importazione.ini in the installation folder:
+// the account holder, and the roles chosen for each header.
+QString RememberedHolder();
+void RememberHolder(const QString& holder);
+QList<TColumnRole> RememberedMapping(const QStringList& header);
+void RememberMapping(const QStringList& header, const QList<TColumnRole>& mapping);

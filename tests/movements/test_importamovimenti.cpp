@@ -1,0 +1,496 @@
+// Import of bank statements: the reading of CSV and OFX files, the movements
+// they add to the year archives, each once, and the import screen driven
+// through its widgets.
+
+#include "core/filelock.h"
+#include "core/recordfile.h"
+#include "core/services.h"
+#include "movements/importamovimenti.h"
+#include "movements/menumovimenti.h"
+#include "movements/movimenti.h"
+#include "movements/statementimport.h"
+#include "scriptedservices.h"
+
+#include "../core/lockfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kHolder = QStringLiteral("Studio Neri");
+
+QString dataFile(const QString& name)
+{
+    return QStringLiteral(DATA_DIR "/") + name;
+}
+
+// The movements of a year archive, one text per record: the fields that
+// vary between lines, "|"-separated.
+QStringList archiveLines(const QString& folder, int year)
+{
+    QStringList out;
+    const QString path = folder + QString::number(year) + QStringLiteral(".eur");
+    if (!QFile::exists(path))
+        return out;
+    ScanFields(path, kMovementLayout,
+               {"Entrata", "Uscita", "Data", "Causale", "Importo", "Totale", "Pagatore",
+                "Beneficiario"},
+               [&](int, const QStringList& v) {
+                   out << v.join(QLatin1Char('|'));
+                   return true;
+               });
+    return out;
+}
+
+// Every record of the archive: the fields an import always sets alike.
+void checkFixedFields(const QString& folder, int year)
+{
+    const QString path = folder + QString::number(year) + QStringLiteral(".eur");
+    ScanFields(path, kMovementLayout, {"Data", "DataSca", "Preavviso", "Saldato", "Promemoria"},
+               [&](int n, const QStringList& v) {
+                   if (v.at(0) != v.at(1) || v.at(2) != "0" || v.at(3) != kFlagYes
+                       || !v.at(4).isEmpty())
+                       qWarning("record %d: %s", n, qPrintable(v.join('|')));
+                   return v.at(0) == v.at(1) && v.at(2) == "0" && v.at(3) == kFlagYes;
+               });
+}
+
+// Drives the screen: types the holder (when given) and confirms, then closes.
+std::function<int(QDialog&)> confirmWith(const QString& holder,
+                                         std::function<void(QDialog&)> before = {})
+{
+    return [holder, before](QDialog& dialog) {
+        if (before)
+            before(dialog);
+        if (!holder.isNull())
+            dialog.findChild<QLineEdit*>("txtIntestatario")->setText(holder);
+        dialog.findChild<QToolButton*>("cmdConferma")->click();
+        dialog.findChild<QToolButton*>("cmdEsci")->click();
+        return int(QDialog::Rejected);
+    };
+}
+
+QString closingMessage(int added, int present, int unreadable)
+{
+    return QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: %1\r\n"
+                          "Movimenti già presenti: %2\r\nRighe illeggibili: %3")
+        .arg(added)
+        .arg(present)
+        .arg(unreadable);
+}
+
+// The preview's column of a row, as shown.
+QString cell(QDialog& dialog, int row, int column)
+{
+    const auto* grid = dialog.findChild<QTableView*>("grdRighe");
+    return grid->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+class TestImportaMovimenti : public QObject {
+    Q_OBJECT
+private slots:
+    void amounts_data();
+    void amounts();
+    void dates_data();
+    void dates();
+    void headers_data();
+    void headers();
+
+    void statementAddsItsMovements_data();
+    void statementAddsItsMovements();
+    void sameStatementTwiceAddsNothing();
+    void unreadableLinesAreShownAndSkipped();
+    void notAStatementImportsNothing();
+    void nothingWrittenBeforeConfirmation();
+    void holderIsAskedOnceAndRemembered();
+    void changedColumnIsUsedAndRemembered();
+    void causaleFillsTheRest();
+    void heldLockShowsFailureAndAddsNothing();
+    void stoppedImportKeepsWhatWasAdded();
+    void yearSelectionOpensTheImport();
+};
+
+void TestImportaMovimenti::amounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("comma") << "1.234,50" << true << qint64(123450);
+    QTest::newRow("dot") << "1234.50" << true << qint64(123450);
+    QTest::newRow("dot thousands") << "1,234.5" << true << qint64(123450);
+    QTest::newRow("lone dot groups") << "1.234" << true << qint64(123400);
+    QTest::newRow("minus") << "-7,00" << true << qint64(-700);
+    QTest::newRow("trailing minus") << "7,00-" << true << qint64(-700);
+    QTest::newRow("brackets") << "(7.00)" << true << qint64(-700);
+    QTest::newRow("euro") << "€ 12,5" << true << qint64(1250);
+    QTest::newRow("rounded") << "0,125" << true << qint64(13);
+    QTest::newRow("two commas") << "12,3,4" << false << qint64(0);
+    QTest::newRow("letters") << "dodici" << false << qint64(0);
+    QTest::newRow("empty") << "  " << false << qint64(0);
+    QTest::newRow("sign only") << "-" << false << qint64(0);
+    QTest::newRow("sign inside") << "12-3" << false << qint64(0);
+    QTest::newRow("eur after") << "12,00 EUR" << true << qint64(1200);
+    QTest::newRow("groups of two") << "1.23.456,00" << false << qint64(0);
+}
+
+void TestImportaMovimenti::amounts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, cents);
+    qint64 read = 0;
+    QCOMPARE(ParseAmountCents(text, read), ok);
+    if (ok)
+        QCOMPARE(read, cents);
+}
+
+void TestImportaMovimenti::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("italian") << "05/03/2024" << QDate(2024, 3, 5);
+    QTest::newRow("dashes") << "5-3-2024" << QDate(2024, 3, 5);
+    QTest::newRow("dots, short year") << "05.03.24" << QDate(2024, 3, 5);
+    QTest::newRow("iso with time") << "2024-03-05 10:00" << QDate(2024, 3, 5);
+    QTest::newRow("no such day") << "31/04/2024" << QDate();
+    QTest::newRow("mixed separators") << "05/03-2024" << QDate();
+    QTest::newRow("text") << "ieri" << QDate();
+}
+
+void TestImportaMovimenti::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(ParseStatementDate(text, 2026), date);
+}
+
+void TestImportaMovimenti::headers_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QList<TColumnRole>>("roles");
+    using R = TColumnRole;
+    QTest::newRow("booking date before value date")
+        << QStringList{"Data valuta", "Data contabile", "Importo (EUR)", "Causale"}
+        << QList<R>{R::None, R::Date, R::Amount, R::Description};
+    QTest::newRow("debit and credit")
+        << QStringList{"DATA", "Uscite", "Entrate", "Dettagli", "Beneficiario"}
+        << QList<R>{R::Date, R::Debit, R::Credit, R::Description, R::Counterparty};
+    QTest::newRow("english") << QStringList{"Booking date", "Payee", "Debit", "Credit", "Memo"}
+                             << QList<R>{R::Date, R::Counterparty, R::Debit, R::Credit,
+                                         R::Description};
+    QTest::newRow("amount wins over debit") << QStringList{"Data", "Importo", "Dare", "Note"}
+                                            << QList<R>{R::Date, R::Amount, R::None, R::None};
+    QTest::newRow("second description unused")
+        << QStringList{"Data", "Descrizione", "Causale", "Importo"}
+        << QList<R>{R::Date, R::Description, R::None, R::Amount};
+}
+
+void TestImportaMovimenti::headers()
+{
+    QFETCH(QStringList, header);
+    QFETCH(QList<TColumnRole>, roles);
+    QCOMPARE(MatchHeader(header), roles);
+}
+
+void TestImportaMovimenti::statementAddsItsMovements_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<int>("present");
+    const QString y = kFlagYes;
+    const QString n = kFlagNo;
+    QTest::newRow("signed amount, ';', decimal comma")
+        << "conto_importo.csv" << 2024
+        << QStringList{
+               y + "|No|02/01/2024|BONIFICO DA CLIENTE FATTURA 12|1234,50|+1234,50|Rossi Mario|"
+                   + kHolder,
+               n + "|Sì|05/01/2024|PAGAMENTO POS SUPERMERCATO|45,20|-45,20|" + kHolder
+                   + "|PAGAMENTO POS SUPERMERCATO",
+               n + "|Sì|10/01/2024|ADDEBITO SDD ENERGIA|1020,00|-1020,00|" + kHolder
+                   + "|Energia S.p.A.",
+               n + "|Sì|31/01/2024|Commissioni tenuta conto €|2,50|-2,50|" + kHolder
+                   + "|Commissioni tenuta conto €",
+           }
+        << 0;
+    QTest::newRow("Dare/Avere, Windows-1252")
+        << "conto_dareavere.csv" << 2024
+        << QStringList{
+               y + "|No|15/03/2024|Quota associativa società sportiva|250,00|+250,00|Bianchi Luca|"
+                   + kHolder,
+               n + "|Sì|18/03/2024|Affitto sala città|80,00|-80,00|" + kHolder
+                   + "|Comune di Prato",
+           }
+        << 0;
+    QTest::newRow("',', decimal dot, quoted fields")
+        << "conto_virgola.csv" << 2024
+        << QStringList{
+               y + "|No|01/02/2024|Transfer, invoice 7|1500,00|+1500,00|ACME, Ltd|" + kHolder,
+               n + "|Sì|03/02/2024|Card payment \"Bar Roma\" Roma|3,50|-3,50|" + kHolder
+                   + "|Card payment \"Bar Roma\" Roma",
+               n + "|Sì|04/02/2024|Fee|1,00|-1,00|" + kHolder + "|Bank",
+           }
+        << 0;
+    QTest::newRow("OFX") << "conto.ofx" << 2024
+                         << QStringList{
+                                y + "|No|06/05/2024|Rimborso spese|300,00|+300,00|Verdi Anna|"
+                                    + kHolder,
+                                n + "|Sì|20/05/2024|Assicurazioni Alfa|75,40|-75,40|" + kHolder
+                                    + "|Assicurazioni Alfa",
+                            }
+                         << 0;
+    // The line repeated in the file is added once; the year before has its own archive.
+    QTest::newRow("two years, one line twice")
+        << "conto_dueanni.csv" << 2023
+        << QStringList{n + "|Sì|30/12/2023|Canone dicembre|100,00|-100,00|" + kHolder
+                       + "|Canone dicembre"}
+        << 1;
+}
+
+void TestImportaMovimenti::statementAddsItsMovements()
+{
+    QFETCH(QString, file);
+    QFETCH(int, year);
+    QFETCH(QStringList, records);
+    QFETCH(int, present);
+    TScriptedServices services;
+    services.fileAnswers << dataFile(file);
+    services.dialogHandlers << confirmWith(kHolder);
+    TfrmImportaMovimenti::Open(nullptr);
+
+    QCOMPARE(services.dialogsShown, QStringList{"TfrmImportaMovimenti"});
+    QCOMPARE(archiveLines(services.folder, year), records);
+    checkFixedFields(services.folder, year);
+    if (file == "conto_dueanni.csv") {
+        QCOMPARE(archiveLines(services.folder, 2024),
+                 QStringList{kFlagNo + QStringLiteral("|Sì|02/01/2024|Canone gennaio|100,00|-100,00|") + kHolder
+                             + "|Canone gennaio"});
+    }
+    const int added = int(records.size()) + (file == "conto_dueanni.csv" ? 1 : 0);
+    QCOMPARE(services.lastBox().kind, TBoxKind::Information);
+    QCOMPARE(services.lastBox().text, closingMessage(added, present, 0));
+}
+
+void TestImportaMovimenti::sameStatementTwiceAddsNothing()
+{
+    TScriptedServices services;
+    services.fileAnswers << dataFile("conto_importo.csv") << dataFile("conto_importo.csv");
+    services.dialogHandlers << confirmWith(kHolder);
+    TfrmImportaMovimenti::Open(nullptr);
+    const QStringList first = archiveLines(services.folder, 2024);
+    QCOMPARE(first.size(), 4);
+
+    QStringList statuses;
+    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+        for (int row = 0; row < 4; ++row)
+            statuses << cell(dialog, row, 5);
+    });
+    TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(statuses, QStringList(4, QStringLiteral("Già presente")));
+    QCOMPARE(services.lastBox().text, closingMessage(0, 4, 0));
+    QCOMPARE(archiveLines(services.folder, 2024), first);
+}
+
+void TestImportaMovimenti::unreadableLinesAreShownAndSkipped()
+{
+    TScriptedServices services;
+    services.fileAnswers << dataFile("conto_illeggibili.csv");
+    QStringList shown;
+    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+        for (int row = 0; row < 7; ++row)
+            shown << cell(dialog, row, 0) + " " + cell(dialog, row, 5);
+    });
+    TfrmImportaMovimenti::Open(nullptr);
+    // No date, an amount that cannot be read, a field too many, no such day, no description.
+    QCOMPARE(shown, (QStringList{"2 Nuovo", "3 Illeggibile", "4 Illeggibile", "5 Illeggibile",
+                                 "6 Illeggibile", "7 Illeggibile", "8 Nuovo"}));
+    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 5));
+    const QStringList records = archiveLines(services.folder, 2024);
+    QCOMPARE(records.size(), 2);
+    QVERIFY(records.at(0).contains("|Primo|10,00|+10,00|"));
+    QVERIFY(records.at(1).contains("|Ultimo|20,00|-20,00|"));
+}
+
+void TestImportaMovimenti::notAStatementImportsNothing()
+{
+    TScriptedServices services;
+    services.fileAnswers << dataFile("non_estratto.csv");
+    TfrmImportaMovimenti::Open(nullptr);
+    QVERIFY(services.dialogsShown.isEmpty());
+    QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
+    QVERIFY(services.lastBox().text.startsWith("Attenzione: il file scelto non è un estratto conto."));
+    QCOMPARE(QDir(services.folder).entryList(QDir::Files), QStringList());
+}
+
+void TestImportaMovimenti::nothingWrittenBeforeConfirmation()
+{
+    TScriptedServices services;
+    services.fileAnswers << dataFile("conto_dueanni.csv");
+    services.dialogHandlers << [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("txtIntestatario")->setText(kHolder);
+        dialog.findChild<QToolButton*>("cmdEsci")->click();
+        return int(QDialog::Rejected);
+    };
+    TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(services.dialogsShown.size(), 1);
+    QVERIFY(services.boxes.isEmpty());
+    QCOMPARE(QDir(services.folder).entryList(QDir::Files), QStringList());
+}
+
+void TestImportaMovimenti::holderIsAskedOnceAndRemembered()
+{
+    TScriptedServices services;
+    services.fileAnswers << dataFile("conto_virgola.csv");
+    services.dialogHandlers << confirmWith(QStringLiteral("   "));
+    TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
+    QCOMPARE(services.lastBox().text,
+             QStringLiteral("Attenzione: per importare i movimenti è necessario indicare "
+                            "l'intestatario del conto."));
+    QVERIFY(!QFile::exists(services.folder + "2024.eur"));
+
+    services.fileAnswers << dataFile("conto_virgola.csv") << dataFile("conto_dareavere.csv");
+    services.dialogHandlers << confirmWith(kHolder);
+    TfrmImportaMovimenti::Open(nullptr);
+    // The next import finds the holder already there and uses it untouched.
+    QString proposed;
+    services.dialogHandlers << confirmWith(QString(), [&](QDialog& dialog) {
+        proposed = dialog.findChild<QLineEdit*>("txtIntestatario")->text();
+    });
+    TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(proposed, kHolder);
+    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 0));
+    QVERIFY(archiveLines(services.folder, 2024).last().endsWith("|" + kHolder + "|Comune di Prato"));
+}
+
+void TestImportaMovimenti::changedColumnIsUsedAndRemembered()
+{
+    TScriptedServices services;
+    services.fileAnswers << dataFile("conto_dareavere.csv") << dataFile("conto_dareavere.csv");
+    QString firstDate;
+    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+        // The value date (second column) instead of the booking date.
+        auto* booking = dialog.findChild<QComboBox*>("cboColonna1");
+        auto* value = dialog.findChild<QComboBox*>("cboColonna2");
+        QCOMPARE(booking->currentText(), QStringLiteral("Data"));
+        QCOMPARE(value->currentText(), QStringLiteral("(non usata)"));
+        booking->setCurrentIndex(int(TColumnRole::None));
+        value->setCurrentIndex(int(TColumnRole::Date));
+        firstDate = cell(dialog, 1, 1);
+    });
+    TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(firstDate, QStringLiteral("17/03/2024"));
+    QVERIFY(archiveLines(services.folder, 2024).last().contains("|17/03/2024|Affitto sala città|"));
+
+    QString remembered;
+    services.dialogHandlers << [&](QDialog& dialog) {
+        remembered = dialog.findChild<QComboBox*>("cboColonna2")->currentText();
+        return int(QDialog::Rejected);
+    };
+    TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(remembered, QStringLiteral("Data"));
+}
+
+void TestImportaMovimenti::causaleFillsTheRest()
+{
+    TScriptedServices services;
+    TRecord causale(kCausaleLayout);
+    causale.set("Causale", "energia");
+    causale.set("Pagamento", "Addebito diretto SDD");
+    causale.set("Categoria", "Utenze");
+    causale.set("Note", "Contratto 55");
+    QFile file(services.folder + "Causali.pro");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(causale.bytes());
+    file.close();
+
+    services.fileAnswers << dataFile("conto_importo.csv");
+    services.dialogHandlers << confirmWith(kHolder);
+    TfrmImportaMovimenti::Open(nullptr);
+    QStringList filled;
+    ScanFields(services.folder + "2024.eur", kMovementLayout,
+               {"Causale", "Pagamento", "Categoria", "Note", "Beneficiario"},
+               [&](int, const QStringList& v) {
+                   filled << v.join('|');
+                   return true;
+               });
+    QCOMPARE(filled.at(2), QStringLiteral("ADDEBITO SDD ENERGIA|Addebito diretto SDD|Utenze|"
+                                          "Contratto 55|Energia S.p.A."));
+    // No causale in the description: nothing more than the statement gives.
+    QCOMPARE(filled.at(1),
+             QStringLiteral("PAGAMENTO POS SUPERMERCATO||||PAGAMENTO POS SUPERMERCATO"));
+}
+
+void TestImportaMovimenti::heldLockShowsFailureAndAddsNothing()
+{
+    TFileLock::setWaitLimit(300ms);
+    TScriptedServices services;
+    const QString archive = services.folder + "2024.eur";
+    {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    {
+        const auto holder = HoldLock(archive, "exclusive");
+        QVERIFY(holder);
+        services.fileAnswers << dataFile("conto_virgola.csv");
+        services.dialogHandlers << confirmWith(kHolder);
+        TfrmImportaMovimenti::Open(nullptr);
+    }
+    TFileLock::setWaitLimit(5000ms);
+    QCOMPARE(services.lastBox().kind, TBoxKind::Error);
+    QCOMPARE(services.lastBox().text, kArchiveFailure);
+    QCOMPARE(QFileInfo(archive).size(), 0);
+}
+
+void TestImportaMovimenti::stoppedImportKeepsWhatWasAdded()
+{
+    TScriptedServices services;
+    TStatement statement;
+    QVERIFY(statement.load(dataFile("conto_importo.csv"), 2026));
+    MarkPresentLines(statement.lines());
+    const TImportResult stopped =
+        AppendNewLines(statement.lines(), kHolder, {}, [](int done) { return done < 2; });
+    QVERIFY(stopped.stopped);
+    QCOMPARE(stopped.added, 2);
+    QCOMPARE(archiveLines(services.folder, 2024).size(), 2);
+
+    // The next import of the same statement adds the rest only.
+    QVERIFY(statement.load(dataFile("conto_importo.csv"), 2026));
+    MarkPresentLines(statement.lines());
+    const TImportResult rest = AppendNewLines(statement.lines(), kHolder, {});
+    QVERIFY(!rest.stopped);
+    QCOMPARE(rest.added, 2);
+    const QStringList records = archiveLines(services.folder, 2024);
+    QCOMPARE(records.size(), 4);
+    QVERIFY(records.at(3).contains("|31/01/2024|Commissioni tenuta conto €|"));
+}
+
+void TestImportaMovimenti::yearSelectionOpensTheImport()
+{
+    TScriptedServices services;
+    TfrmMovimenti editor;
+    TfrmMenuMovimenti menu(&editor);
+    auto* command = menu.findChild<QPushButton*>("cmdImporta");
+    QVERIFY(command);
+    QCOMPARE(command->text(), QStringLiteral("Importa estratto conto"));
+    services.fileAnswers << dataFile("conto.ofx");
+    services.dialogHandlers << confirmWith(kHolder);
+    command->click();
+    QCOMPARE(services.dialogsShown, QStringList{"TfrmImportaMovimenti"});
+    QCOMPARE(archiveLines(services.folder, 2024).size(), 2);
+}
+
+QTEST_MAIN(TestImportaMovimenti)
+#include "test_importamovimenti.moc"
