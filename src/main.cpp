@@ -1,3 +1,4 @@
+#include "core/firstwindow.h"
 #include "core/interface.h"
 #include "shell/screens.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // program ends only when the launcher or the password screen says so.
     QApplication::setQuitOnLastWindowClosed(false);
     TScreens screens;
+    ReportFirstWindowWhenAsked(screens.mainWindow());
     screens.start();
     return app.exec();
 }
