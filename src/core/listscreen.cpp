@@ -309,9 +309,11 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
     layout->addWidget(lblRigo06);
     layout->addSpacing(8);
 
+    // The criteria sit in the middle of the room the result list will fill.
+    layout->addStretch(1);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(8);
     const int perColumn = int((defs.size() + columns - 1) / columns);
     QList<QWidget*> chain;
     for (qsizetype i = 0; i < defs.size(); ++i) {

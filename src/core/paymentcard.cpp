@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString kIncomeCaption = QStringLiteral("Importo in entrata: €");
 const QString kExpenseCaption = QStringLiteral("Importo in uscita: €");
 
@@ -45,6 +47,46 @@ QLabel* MakeRowCaption(const QString& text)
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+void LineUpSections(QVBoxLayout* column, const QList<QGridLayout*>& grids)
+{
+    int captions = 0;
+    int commands = 0;
+    for (QGridLayout* grid : grids) {
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            const int width = grid->itemAt(i)->sizeHint().width();
+            if (column == 0 && columns == 1)
+                captions = std::max(captions, width);
+            else if (column == 2 && columns == 1)
+                commands = std::max(commands, width);
+        }
+    }
+    for (QGridLayout* grid : grids) {
+        grid->setColumnMinimumWidth(0, captions);
+        // The room of the commands, where a section has none; a spacer would
+        // not get the spacing before it.
+        if (commands > 0 && grid->columnCount() < 3) {
+            auto* room = new QWidget(grid->parentWidget());
+            room->setFixedSize(commands, 0);
+            grid->addWidget(room, 0, 2);
+        }
+    }
+    // Each section takes a share of the spare height by its rows, and hands
+    // it on to them evenly (the inputs keep their height, centred in a row).
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* section = column->itemAt(i)->widget();
+        auto* outer = section ? qobject_cast<QVBoxLayout*>(section->layout()) : nullptr;
+        auto* grid = section ? section->findChild<QGridLayout*>() : nullptr;
+        if (!outer || !grid)
+            continue;
+        column->setStretch(i, grid->rowCount());
+        outer->setStretch(outer->indexOf(grid), 1);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            grid->setRowStretch(row, 1);
+    }
 }
 
 void SetAmountCaption(QLabel* label, bool income)
@@ -128,6 +170,11 @@ void TPaymentCardEditor::addAmountSection(QVBoxLayout* column, QWidget* body)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     lblImporto->setFont(big);
+    // As wide as the longer caption: the box stays put when the caption changes.
+    const QFontMetrics metrics(big);
+    lblImporto->setFixedWidth(std::max(metrics.horizontalAdvance(kIncomeCaption),
+                                       metrics.horizontalAdvance(kExpenseCaption)) +
+                              lblImporto->margin() * 2 + 4);
     txtImporto = new QLineEdit;
     txtImporto->setFont(big);
     txtImporto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -145,7 +192,7 @@ const QString kImportRegistryHint =
 
 } // namespace
 
-void TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
+QGridLayout* TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
 {
     QGridLayout* grid = nullptr;
     column->addWidget(MakeCardSection(body, QStringLiteral("shpPagatore"),
@@ -191,6 +238,7 @@ void TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
                                      [this] { sndEmailClick(); }),
                     row++, 2);
     grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 QGridLayout* TPaymentCardEditor::addPaymentSection(QVBoxLayout* column, QWidget* body, int& row)

@@ -5,10 +5,12 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QUrl>
 
 const QString kArchiveFailure = QStringLiteral(
@@ -97,18 +99,32 @@ bool TQtServices::messageBox(QWidget* parent, TBoxKind kind, const QString& text
 bool TQtServices::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                            QString& value)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog box(parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(value);
+    // Wide enough for the whole title, which the window manager would cut.
+    box.setMinimumWidth(box.fontMetrics().horizontalAdvance(caption) + 160);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    value = box.textValue();
+    return true;
 }
 
 QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QFileDialog chooser(parent, caption, folder, filter);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    // Room for the names and every column of the detailed view.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(960, 600);
+    chooser.resize(QSize(960, 600).boundedTo(room));
+    chooser.setViewMode(QFileDialog::Detail);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return QString();
+    return chooser.selectedFiles().constFirst();
 }
 
 bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)

@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QPointer>
 
 namespace {
@@ -56,6 +58,8 @@ QWidget* WrapHighlight(QWidget* edit, const QString& fieldName)
     frame->hide();
     edit->setParent(wrapper);
     wrapper->setMinimumHeight(edit->sizeHint().height() + 6);
+    // A taller row centres the input; the frame keeps hugging it.
+    wrapper->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (edit->maximumWidth() < QWIDGETSIZE_MAX)
         wrapper->setMaximumWidth(edit->maximumWidth() + 6);
     // The input fills the wrapper less a 3-pixel rim where the frame shows.
@@ -100,13 +104,36 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
     return button;
 }
 
+namespace {
+
+// Drawn from its SVG when first painted, at the pixel ratio of the screen it
+// is on: sharp at any scale, and no time spent on screens not yet shown.
+class TPicture : public QLabel {
+public:
+    TPicture(QWidget* parent, const QString& path) : QLabel(parent), m_path(path) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != ratio)
+            m_pixmap = QIcon(m_path).pixmap(size(), ratio);
+        QPainter painter(this);
+        style()->drawItemPixmap(&painter, contentsRect(), alignment(), m_pixmap);
+    }
+
+private:
+    QString m_path;
+    QPixmap m_pixmap;
+};
+
+} // namespace
+
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TPicture(parent, iconPath);
     label->setObjectName(name);
-    label->setPixmap(QIcon(iconPath).pixmap(size));
     label->setFixedSize(size);
-    label->setScaledContents(false);
     return label;
 }
 

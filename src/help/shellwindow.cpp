@@ -21,16 +21,21 @@ QPixmap SvgPixmap(const QString& path, QSize size)
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return QPixmap();
-    QPixmap pixmap(size);
+    // Drawn at the screen's pixel ratio, so that it stays sharp when scaled.
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    renderer.render(&painter);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixmap;
 }
 
 QPixmap LogoBand(QSize size)
 {
-    QPixmap band(size);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap band(size * ratio);
+    band.setDevicePixelRatio(ratio);
     band.fill(Qt::transparent);
     QPainter painter(&band);
     const int h = size.height();
