@@ -6,6 +6,7 @@
 #include "core/textutils.h"
 #include "core/widgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,6 +50,50 @@ QLabel* MakeRowCaption(const QString& text)
     return label;
 }
 
+namespace {
+
+// Widens the gaps between the rows of a column's sections, evenly and up
+// to a limit, as its card grows taller than the rows need: a maximised card
+// has no empty band under its sections, and a wide screen no rows far apart.
+class TRowSpreader : public QObject {
+public:
+    TRowSpreader(QVBoxLayout* column, const QList<QGridLayout*>& grids)
+        : QObject(column->parentWidget()), m_column(column), m_grids(grids)
+    {
+        for (QGridLayout* grid : grids)
+            m_gaps += std::max(0, grid->rowCount() - 1);
+        m_spacing = grids.isEmpty() ? 0 : grids.first()->verticalSpacing();
+        column->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_gaps > 0) {
+            const int natural = m_column->sizeHint().height() - m_added * m_gaps;
+            const QMargins margins = m_column->parentWidget()->layout()->contentsMargins();
+            const int room =
+                m_column->parentWidget()->height() - margins.top() - margins.bottom() - natural;
+            const int added = std::clamp(room / m_gaps, 0, kMostAdded);
+            if (added != m_added) {
+                m_added = added;
+                for (QGridLayout* grid : m_grids)
+                    grid->setVerticalSpacing(m_spacing + added);
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kMostAdded = 30;
+    QVBoxLayout* m_column;
+    QList<QGridLayout*> m_grids;
+    int m_gaps = 0;
+    int m_spacing = 0;
+    int m_added = 0;
+};
+
+} // namespace
+
 void LineUpSections(QVBoxLayout* column, const QList<QGridLayout*>& grids)
 {
     int captions = 0;
@@ -74,19 +119,9 @@ void LineUpSections(QVBoxLayout* column, const QList<QGridLayout*>& grids)
             grid->addWidget(room, 0, 2);
         }
     }
-    // Each section takes a share of the spare height by its rows, and hands
-    // it on to them evenly (the inputs keep their height, centred in a row).
-    for (int i = 0; i < column->count(); ++i) {
-        QWidget* section = column->itemAt(i)->widget();
-        auto* outer = section ? qobject_cast<QVBoxLayout*>(section->layout()) : nullptr;
-        auto* grid = section ? section->findChild<QGridLayout*>() : nullptr;
-        if (!outer || !grid)
-            continue;
-        column->setStretch(i, grid->rowCount());
-        outer->setStretch(outer->indexOf(grid), 1);
-        for (int row = 0; row < grid->rowCount(); ++row)
-            grid->setRowStretch(row, 1);
-    }
+    // The rows spread over the height the column has beyond what it needs.
+    new TRowSpreader(column, grids);
+    column->addStretch(1);
 }
 
 void SetAmountCaption(QLabel* label, bool income)

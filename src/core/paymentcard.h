@@ -32,9 +32,9 @@ QFrame* MakeCardSection(QWidget* parent, const QString& name, const QString& tit
 QLabel* MakeRowCaption(const QString& text);
 // Lays the sections of one column of a card on a common grid: every grid
 // of grids gets the widest caption and, when any has them, a column for the
-// commands beside the inputs, so that the inputs' right edges meet. The
-// height the column has beyond what it needs is shared among the rows of
-// its sections instead of being left empty under them.
+// commands beside the inputs, so that the inputs' right edges meet. As the
+// card grows taller than its rows need, the gaps between them widen evenly,
+// up to a limit, instead of leaving an empty band under the sections.
 void LineUpSections(QVBoxLayout* column, const QList<QGridLayout*>& grids);
 
 // The income caption in black, or the expense caption in red.

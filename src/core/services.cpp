@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 const QString kArchiveFailure = QStringLiteral(
@@ -103,8 +105,12 @@ bool TQtServices::inputBox(QWidget* parent, const QString& caption, const QStrin
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(value);
-    // Wide enough for the whole title, which the window manager would cut.
-    box.setMinimumWidth(box.fontMetrics().horizontalAdvance(caption) + 160);
+    // Wide enough for the whole title, which the window manager would cut
+    // (in a bold face, beside its buttons); the box sizes itself from the input.
+    QFont bold = box.font();
+    bold.setBold(true);
+    if (auto* input = box.findChild<QLineEdit*>())
+        input->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(caption) + 120);
     if (box.exec() != QDialog::Accepted)
         return false;
     value = box.textValue();
@@ -122,6 +128,13 @@ QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const Q
     const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(960, 600);
     chooser.resize(QSize(960, 600).boundedTo(room));
     chooser.setViewMode(QFileDialog::Detail);
+    // Qt's own chooser: the names take what the other columns leave.
+    if (auto* view = chooser.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return QString();
     return chooser.selectedFiles().constFirst();

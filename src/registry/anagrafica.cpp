@@ -335,9 +335,12 @@ void TfrmAnagrafica::buildUi()
         else
             right->addWidget(input, r++, 1);
     };
+    // Spare height goes around the bars, between the three groups.
     auto formBar = [&] {
+        right->setRowStretch(r, 1);
         right->addItem(new QSpacerItem(0, 4), r++, 0);
         right->addWidget(blueBar(rightBox), r++, 0, 1, 2);
+        right->setRowStretch(r, 1);
         right->addItem(new QSpacerItem(0, 4), r++, 0);
     };
     txtTipoDoc = line();
@@ -380,8 +383,6 @@ void TfrmAnagrafica::buildUi()
     form(QStringLiteral("Importo rata: €"),
          addInput(txtRata, QStringLiteral("Rata"), 15, TInputKind::Amount, 4));
     right->setColumnStretch(1, 1);
-    for (int i = 0; i < r; ++i)
-        right->setRowStretch(i, 1);
 
     // Hidden carriers of the attachments.
     makeAttachmentLabels(lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03);
