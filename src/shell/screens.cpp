@@ -58,13 +58,13 @@ T* maximised(T* screen)
 TScreens::TScreens()
     : avvio([this] { return makeAvvio(); }),
       cambiaPassword([this] { return makeCambiaPassword(); }),
-      movimenti([this] { return makeMovimenti(); }),
+      movimenti([this] { return makeArea(movimenti); }),
       menuMovimenti([this] { return makeMenuMovimenti(); }),
-      anagrafica([this] { return makeAnagrafica(); }),
-      causali([this] { return makeCausali(); }),
-      menuStats([this] { return makeMenuStats(); }),
-      menuInsoluti([this] { return makeMenuInsoluti(); }),
-      menuBilancio([this] { return makeMenuBilancio(); })
+      anagrafica([this] { return makeArea(anagrafica); }),
+      causali([this] { return makeArea(causali); }),
+      menuStats([this] { return makeArea(menuStats); }),
+      menuInsoluti([this] { return makeArea(menuInsoluti); }),
+      menuBilancio([this] { return makeArea(menuBilancio); })
 {
     SetProcessFormats();
     RegisterSharedDialogs();
@@ -105,10 +105,12 @@ TfrmCambiaPassword* TScreens::makeCambiaPassword()
     return screen;
 }
 
-TfrmMovimenti* TScreens::makeMovimenti()
+// An area: maximised, and back to the launcher when it is closed.
+template <typename T>
+T* TScreens::makeArea(TMainScreen<T>& area)
 {
-    auto* screen = maximised(new TfrmMovimenti);
-    connect(screen, &TfrmMovimenti::closed, this, [this] { ShowScreen(avvio, movimenti); });
+    auto* screen = maximised(new T);
+    connect(screen, &T::closed, this, [this, &area] { ShowScreen(avvio, area); });
     return screen;
 }
 
@@ -121,41 +123,6 @@ TfrmMenuMovimenti* TScreens::makeMenuMovimenti()
         else
             ShowScreen(avvio, menuMovimenti);
     });
-    return screen;
-}
-
-TfrmAnagrafica* TScreens::makeAnagrafica()
-{
-    auto* screen = maximised(new TfrmAnagrafica);
-    connect(screen, &TfrmAnagrafica::closed, this, [this] { ShowScreen(avvio, anagrafica); });
-    return screen;
-}
-
-TfrmCausali* TScreens::makeCausali()
-{
-    auto* screen = maximised(new TfrmCausali);
-    connect(screen, &TfrmCausali::closed, this, [this] { ShowScreen(avvio, causali); });
-    return screen;
-}
-
-TfrmMenuStats* TScreens::makeMenuStats()
-{
-    auto* screen = maximised(new TfrmMenuStats);
-    connect(screen, &TfrmMenuStats::closed, this, [this] { ShowScreen(avvio, menuStats); });
-    return screen;
-}
-
-TfrmMenuInsoluti* TScreens::makeMenuInsoluti()
-{
-    auto* screen = maximised(new TfrmMenuInsoluti);
-    connect(screen, &TfrmMenuInsoluti::closed, this, [this] { ShowScreen(avvio, menuInsoluti); });
-    return screen;
-}
-
-TfrmMenuBilancio* TScreens::makeMenuBilancio()
-{
-    auto* screen = maximised(new TfrmMenuBilancio);
-    connect(screen, &TfrmMenuBilancio::closed, this, [this] { ShowScreen(avvio, menuBilancio); });
     return screen;
 }
 

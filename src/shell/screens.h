@@ -78,13 +78,9 @@ private:
     // Each screen's making: the screen and its ways to the others.
     TfrmAvvio* makeAvvio();
     TfrmCambiaPassword* makeCambiaPassword();
-    TfrmMovimenti* makeMovimenti();
     TfrmMenuMovimenti* makeMenuMovimenti();
-    TfrmAnagrafica* makeAnagrafica();
-    TfrmCausali* makeCausali();
-    TfrmMenuStats* makeMenuStats();
-    TfrmMenuInsoluti* makeMenuInsoluti();
-    TfrmMenuBilancio* makeMenuBilancio();
+    template <typename T>
+    T* makeArea(TMainScreen<T>& area);
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.
