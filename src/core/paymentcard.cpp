@@ -58,21 +58,33 @@ namespace {
 class TRowSpreader : public QObject {
 public:
     TRowSpreader(QVBoxLayout* column, const QList<QGridLayout*>& grids)
-        : QObject(column->parentWidget()), m_column(column), m_grids(grids)
+        : QObject(column->parentWidget()), m_column(column), m_grids(grids),
+          m_body(column->parentWidget()), m_window(m_body->window())
     {
         for (QGridLayout* grid : grids)
             m_gaps += std::max(0, grid->rowCount() - 1);
         m_spacing = grids.isEmpty() ? 0 : grids.first()->verticalSpacing();
-        column->parentWidget()->installEventFilter(this);
+        m_body->installEventFilter(this);
+        m_window->installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && m_gaps > 0) {
+        // The wider gaps must not become the window's least size (a
+        // maximised card could not be made smaller again): it stays the one
+        // the layout gave before any gap was widened, which it still has
+        // when the window first shows.
+        if (watched == m_window && event->type() == QEvent::Show && !m_leastKept) {
+            // (Set to the value it already has, it would not count as set.)
+            const QSize least = m_window->minimumSize();
+            m_window->setMinimumSize(0, 0);
+            m_window->setMinimumSize(least);
+            m_leastKept = true;
+        }
+        if (watched == m_body && event->type() == QEvent::Resize && m_gaps > 0) {
             const int natural = m_column->sizeHint().height() - m_added * m_gaps;
-            const QMargins margins = m_column->parentWidget()->layout()->contentsMargins();
-            const int room =
-                m_column->parentWidget()->height() - margins.top() - margins.bottom() - natural;
+            const QMargins margins = m_body->layout()->contentsMargins();
+            const int room = m_body->height() - margins.top() - margins.bottom() - natural;
             const int added = std::clamp(room / m_gaps, 0, kMostAdded);
             if (added != m_added) {
                 m_added = added;
@@ -87,9 +99,12 @@ private:
     static constexpr int kMostAdded = 30;
     QVBoxLayout* m_column;
     QList<QGridLayout*> m_grids;
+    QWidget* m_body;
+    QWidget* m_window;
     int m_gaps = 0;
     int m_spacing = 0;
     int m_added = 0;
+    bool m_leastKept = false;
 };
 
 } // namespace

@@ -26,11 +26,18 @@ TMakeEditor maker()
     return [] { return std::unique_ptr<QWidget>(new T); };
 }
 
+// Resizes, layout requests and the relayout they bring.
+void pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 void settle(QWidget* editor)
 {
     editor->resize(editor->sizeHint());
     editor->show();
-    QCoreApplication::processEvents();
+    pump();
 }
 
 int rightEdge(QWidget* editor, const char* name)
@@ -54,6 +61,8 @@ private slots:
     void sectionsEndAtOneEdge();
     void amountBoxStaysPut_data();
     void amountBoxStaysPut();
+    void tallerCardCanShrinkAgain_data();
+    void tallerCardCanShrinkAgain();
 
 private:
     TScriptedServices m_services;
@@ -132,6 +141,33 @@ void TestCardLayout::amountBoxStaysPut()
     editor->findChild<QRadioButton*>(QStringLiteral("optEntrata"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(QRect(amount->mapTo(editor.get(), QPoint(0, 0)), amount->size()), before);
+}
+
+void TestCardLayout::tallerCardCanShrinkAgain_data()
+{
+    amountBoxStaysPut_data();
+}
+
+// The rows spread as the card grows (maximised), and come back together
+// when it is made smaller again.
+void TestCardLayout::tallerCardCanShrinkAgain()
+{
+    QFETCH(TMakeEditor, make);
+    const std::unique_ptr<QWidget> editor = make();
+    settle(editor.get());
+    const QSize natural = editor->size();
+    const int amountTop = editor->findChild<QWidget*>(QStringLiteral("txtImporto"))
+                              ->mapTo(editor.get(), QPoint(0, 0)).y();
+    editor->resize(natural.width(), natural.height() + 300);
+    pump();
+    QVERIFY(editor->findChild<QWidget*>(QStringLiteral("txtImporto"))
+                ->mapTo(editor.get(), QPoint(0, 0)).y() > amountTop);
+    QVERIFY(editor->minimumSize().height() <= natural.height());
+    editor->resize(natural);
+    pump();
+    QCOMPARE(editor->size(), natural);
+    QCOMPARE(editor->findChild<QWidget*>(QStringLiteral("txtImporto"))
+                 ->mapTo(editor.get(), QPoint(0, 0)).y(), amountTop);
 }
 
 QTEST_MAIN(TestCardLayout)
