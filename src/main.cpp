@@ -9,7 +9,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contavia Entrate e Uscite"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
     PrepareInterface();
     // Screens are hidden, not closed, as the user moves between them; the
     // program ends only when the launcher or the password screen says so.
@@ -17,5 +16,9 @@ int main(int argc, char* argv[])
     TScreens screens;
     ReportFirstWindowWhenAsked(screens.mainWindow());
     screens.start();
+    // The icon's drawing is not needed for the first frame: it comes just after.
+    QMetaObject::invokeMethod(
+        &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg"))); },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QPointer>
 
 namespace {
@@ -104,6 +105,20 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
     return button;
 }
 
+QPixmap RenderSvg(const QString& path, QSize size, qreal ratio)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QPixmap();
+    const QSize fitted = renderer.defaultSize().scaled(size, Qt::KeepAspectRatio);
+    QPixmap pixmap(fitted * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(fitted)));
+    return pixmap;
+}
+
 namespace {
 
 // Drawn from its SVG when first painted, at the pixel ratio of the screen it
@@ -117,7 +132,7 @@ protected:
     {
         const qreal ratio = devicePixelRatioF();
         if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != ratio)
-            m_pixmap = QIcon(m_path).pixmap(size(), ratio);
+            m_pixmap = RenderSvg(m_path, size(), ratio);
         QPainter painter(this);
         style()->drawItemPixmap(&painter, contentsRect(), alignment(), m_pixmap);
     }

@@ -22,6 +22,10 @@ void CenterWindow(QWidget* window, const QWidget* owner = nullptr);
 QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
                                 int iconSize, const QString& caption = QString());
 
+// The SVG picture at path drawn as large as fits in size, keeping its
+// proportions, with ratio device pixels to the pixel; null when unreadable.
+QPixmap RenderSvg(const QString& path, QSize size, qreal ratio);
+
 // A picture label (decoration or clickable picture): objectName is name.
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);
 

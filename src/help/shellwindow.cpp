@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QWidget>
 
 void SetupFixedWindow(QWidget* window, const QString& title, QSize size)
@@ -18,17 +17,8 @@ void SetupFixedWindow(QWidget* window, const QString& title, QSize size)
 
 QPixmap SvgPixmap(const QString& path, QSize size)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return QPixmap();
     // Drawn at the screen's pixel ratio, so that it stays sharp when scaled.
-    const qreal ratio = qGuiApp->devicePixelRatio();
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
+    return RenderSvg(path, size, qGuiApp->devicePixelRatio());
 }
 
 QPixmap LogoBand(QSize size)
