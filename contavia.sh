@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up for Contavia Entrate e Uscite.
 #
-#   ./contavia.sh start   install what is missing, build the program, install into dist/Contavia, start
+#   ./contavia.sh start   install what is missing, build the program, install into dist/Contavia,
+#                         add it to the desktop's application menu, start
 #   ./contavia.sh test    the same set-up, also building the tests and the benchmark, then run every test
 #
 # The installation folder dist/Contavia holds the program and its data. Set-up
@@ -23,9 +24,10 @@ case "$mode" in
     ;;
   test)
     testing=ON
-    # The tests read printed pages back with Qt Pdf, and open export files
-    # in LibreOffice Calc, without its desktop parts.
-    packages+=(qt6-pdf-dev libreoffice-calc-nogui)
+    # The tests read printed pages back with Qt Pdf, open export files in
+    # LibreOffice Calc (without its desktop parts), and check the desktop
+    # entry and its metainfo with the desktop's validators.
+    packages+=(qt6-pdf-dev libreoffice-calc-nogui desktop-file-utils appstream)
     ;;
   *)
     echo "usage: $0 start|test" >&2
@@ -56,6 +58,16 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testin
 cmake --build "$build" -j "$jobs"
 cmake --install "$build" --prefix "$install_dir" >/dev/null
 echo "Installed into $install_dir"
+
+# The desktop's application menu, for the user running set-up: the entry, its
+# AppStream metainfo and the icon, replaced at every set-up.
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+cmake -DPROGRAM="$install_dir/Contavia" -DDATA="$data_home" -DICONS="$build/desktop" \
+      -P "$here/resources/desktop/install.cmake"
+if command -v update-desktop-database >/dev/null; then
+  update-desktop-database -q "$data_home/applications" || true
+fi
+echo "Added to the application menu: $data_home/applications/it.contavia.EntrateUscite.desktop"
 
 case "$mode" in
   start)

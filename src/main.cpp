@@ -1,3 +1,4 @@
+#include "core/firstwindow.h"
 #include "core/interface.h"
 #include "shell/screens.h"
 
@@ -8,12 +9,16 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Contavia Entrate e Uscite"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
     PrepareInterface();
     // Screens are hidden, not closed, as the user moves between them; the
     // program ends only when the launcher or the password screen says so.
     QApplication::setQuitOnLastWindowClosed(false);
     TScreens screens;
+    ReportFirstWindowWhenAsked(screens.mainWindow());
     screens.start();
+    // The icon's drawing is not needed for the first frame: it comes just after.
+    QMetaObject::invokeMethod(
+        &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg"))); },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -96,13 +96,13 @@ void TfrmCausali::buildUi()
     grid->setColumnStretch(1, 1);
 
     addAmountSection(left, body);
-    left->addStretch();
 
-    addPayerSection(right, body);
+    QGridLayout* payer = addPayerSection(right, body);
     int row = 0;
-    addPaymentSection(right, body, row);
-    addNotesSection(right, body);
-    right->addStretch();
+    QGridLayout* payment = addPaymentSection(right, body, row);
+    // The notes go under the amount, so that the two columns are about as long.
+    LineUpSections(left, {grid, addNotesSection(left, body)});
+    LineUpSections(right, {payer, payment});
 
     addHiddenAmount();
 

@@ -189,8 +189,10 @@ TExportScreen::TExportScreen(TExportDescription description, const QString& capt
     grdRecords = MakeRecordGrid(this, QStringLiteral("grdRecords"));
     grdRecords->setModel(m_model);
     grdRecords->setColumnWidth(0, 56);
+    // Never narrower than the column's title.
     for (int i = 0; i < m_description.columns.size(); ++i)
-        grdRecords->setColumnWidth(i + 1, std::max(80, m_description.columns.at(i).width * 3 / 4));
+        grdRecords->setColumnWidth(i + 1, std::max({80, m_description.columns.at(i).width * 3 / 4,
+                                                    grdRecords->horizontalHeader()->sectionSizeHint(i + 1)}));
     m_status->addBackground(grdRecords);
     m_status->addBackground(grdRecords->viewport());
     auto* body = new QVBoxLayout;

@@ -488,14 +488,17 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
+    // The criteria and their instructions sit in the middle of the room the
+    // result list will fill.
+    layout->addStretch(1);
     layout->addWidget(lblRigo04);
     layout->addWidget(lblRigo05);
     layout->addWidget(lblRigo06);
-    layout->addSpacing(8);
+    layout->addSpacing(14);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(10);
     const int perColumn = int((defs.size() + columns - 1) / columns);
     QList<QWidget*> chain;
     for (qsizetype i = 0; i < defs.size(); ++i) {

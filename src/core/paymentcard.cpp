@@ -6,6 +6,7 @@
 #include "core/textutils.h"
 #include "core/widgets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QString kIncomeCaption = QStringLiteral("Importo in entrata: €");
 const QString kExpenseCaption = QStringLiteral("Importo in uscita: €");
@@ -45,6 +48,95 @@ QLabel* MakeRowCaption(const QString& text)
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+namespace {
+
+// Widens the gaps between the rows of a column's sections, evenly and up
+// to a limit, as its card grows taller than the rows need: a maximised card
+// has no empty band under its sections, and a wide screen no rows far apart.
+class TRowSpreader : public QObject {
+public:
+    TRowSpreader(QVBoxLayout* column, const QList<QGridLayout*>& grids)
+        : QObject(column->parentWidget()), m_column(column), m_grids(grids),
+          m_body(column->parentWidget()), m_window(m_body->window())
+    {
+        for (QGridLayout* grid : grids)
+            m_gaps += std::max(0, grid->rowCount() - 1);
+        m_spacing = grids.isEmpty() ? 0 : grids.first()->verticalSpacing();
+        m_body->installEventFilter(this);
+        m_window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The wider gaps must not become the window's least size (a
+        // maximised card could not be made smaller again): it stays the one
+        // the layout gave before any gap was widened, which it still has
+        // when the window first shows.
+        if (watched == m_window && event->type() == QEvent::Show && !m_leastKept) {
+            // (Set to the value it already has, it would not count as set.)
+            const QSize least = m_window->minimumSize();
+            m_window->setMinimumSize(0, 0);
+            m_window->setMinimumSize(least);
+            m_leastKept = true;
+        }
+        if (watched == m_body && event->type() == QEvent::Resize && m_gaps > 0) {
+            const int natural = m_column->sizeHint().height() - m_added * m_gaps;
+            const QMargins margins = m_body->layout()->contentsMargins();
+            const int room = m_body->height() - margins.top() - margins.bottom() - natural;
+            const int added = std::clamp(room / m_gaps, 0, kMostAdded);
+            if (added != m_added) {
+                m_added = added;
+                for (QGridLayout* grid : m_grids)
+                    grid->setVerticalSpacing(m_spacing + added);
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kMostAdded = 30;
+    QVBoxLayout* m_column;
+    QList<QGridLayout*> m_grids;
+    QWidget* m_body;
+    QWidget* m_window;
+    int m_gaps = 0;
+    int m_spacing = 0;
+    int m_added = 0;
+    bool m_leastKept = false;
+};
+
+} // namespace
+
+void LineUpSections(QVBoxLayout* column, const QList<QGridLayout*>& grids)
+{
+    int captions = 0;
+    int commands = 0;
+    for (QGridLayout* grid : grids) {
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            const int width = grid->itemAt(i)->sizeHint().width();
+            if (column == 0 && columns == 1)
+                captions = std::max(captions, width);
+            else if (column == 2 && columns == 1)
+                commands = std::max(commands, width);
+        }
+    }
+    for (QGridLayout* grid : grids) {
+        grid->setColumnMinimumWidth(0, captions);
+        // The room of the commands, where a section has none; a spacer would
+        // not get the spacing before it.
+        if (commands > 0 && grid->columnCount() < 3) {
+            auto* room = new QWidget(grid->parentWidget());
+            room->setFixedSize(commands, 0);
+            grid->addWidget(room, 0, 2);
+        }
+    }
+    // The rows spread over the height the column has beyond what it needs.
+    new TRowSpreader(column, grids);
+    column->addStretch(1);
 }
 
 void SetAmountCaption(QLabel* label, bool income)
@@ -131,6 +223,11 @@ void TPaymentCardEditor::addAmountSection(QVBoxLayout* column, QWidget* body)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     lblImporto->setFont(big);
+    // As wide as the longer caption: the box stays put when the caption changes.
+    const QFontMetrics metrics(big);
+    lblImporto->setFixedWidth(std::max(metrics.horizontalAdvance(kIncomeCaption),
+                                       metrics.horizontalAdvance(kExpenseCaption)) +
+                              lblImporto->margin() * 2 + 4);
     txtImporto = new QLineEdit;
     txtImporto->setFont(big);
     txtImporto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -148,7 +245,7 @@ const QString kImportRegistryHint =
 
 } // namespace
 
-void TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
+QGridLayout* TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
 {
     QGridLayout* grid = nullptr;
     column->addWidget(MakeCardSection(body, QStringLiteral("shpPagatore"),
@@ -194,6 +291,7 @@ void TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* body)
                                      [this] { sndEmailClick(); }),
                     row++, 2);
     grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 QGridLayout* TPaymentCardEditor::addPaymentSection(QVBoxLayout* column, QWidget* body, int& row)

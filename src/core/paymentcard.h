@@ -30,6 +30,12 @@ QFrame* MakeCardSection(QWidget* parent, const QString& name, const QString& tit
                         TStatusLine* status, QGridLayout*& grid);
 // A right-aligned row caption.
 QLabel* MakeRowCaption(const QString& text);
+// Lays the sections of one column of a card on a common grid: every grid
+// of grids gets the widest caption and, when any has them, a column for the
+// commands beside the inputs, so that the inputs' right edges meet. As the
+// card grows taller than its rows need, the gaps between them widen evenly,
+// up to a limit, instead of leaving an empty band under the sections.
+void LineUpSections(QVBoxLayout* column, const QList<QGridLayout*>& grids);
 
 // The income caption in black, or the expense caption in red.
 void SetAmountCaption(QLabel* label, bool income);
@@ -86,7 +92,7 @@ protected:
     // The Entrata / Uscita options, for the movement section's first row.
     QHBoxLayout* makeDirectionChoice();
     void addAmountSection(QVBoxLayout* column, QWidget* body);
-    void addPayerSection(QVBoxLayout* column, QWidget* body);
+    QGridLayout* addPayerSection(QVBoxLayout* column, QWidget* body);
     // The payment section's rows; row is the next free one.
     QGridLayout* addPaymentSection(QVBoxLayout* column, QWidget* body, int& row);
     // The notes section's rows 0 and 1.

@@ -5,10 +5,14 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 const QString kArchiveFailure = QStringLiteral(
@@ -119,18 +123,43 @@ TAnswer TQtServices::askYesNoCancel(QWidget* parent, const QString& text)
 bool TQtServices::inputBox(QWidget* parent, const QString& caption, const QString& prompt,
                            QString& value)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog box(parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(value);
+    // Wide enough for the whole title, which the window manager would cut
+    // (in a bold face, beside its buttons); the box sizes itself from the input.
+    QFont bold = box.font();
+    bold.setBold(true);
+    if (auto* input = box.findChild<QLineEdit*>())
+        input->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(caption) + 120);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    value = box.textValue();
+    return true;
 }
 
 QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QFileDialog chooser(parent, caption, folder, filter);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    // Room for the names and every column of the detailed view.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(960, 600);
+    chooser.resize(QSize(960, 600).boundedTo(room));
+    chooser.setViewMode(QFileDialog::Detail);
+    // Qt's own chooser: the names take what the other columns leave.
+    if (auto* view = chooser.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return QString();
+    return chooser.selectedFiles().constFirst();
 }
 
 bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)

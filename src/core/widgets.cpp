@@ -15,8 +15,11 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QSvgRenderer>
 #include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
@@ -69,6 +72,8 @@ QWidget* WrapHighlight(QWidget* edit, const QString& fieldName)
     frame->hide();
     edit->setParent(wrapper);
     wrapper->setMinimumHeight(edit->sizeHint().height() + 6);
+    // A taller row centres the input; the frame keeps hugging it.
+    wrapper->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (edit->maximumWidth() < QWIDGETSIZE_MAX)
         wrapper->setMaximumWidth(edit->maximumWidth() + 6);
     // The input fills the wrapper less a 3-pixel rim where the frame shows.
@@ -150,6 +155,20 @@ QString CaptionName(const QString& caption)
     if (name.endsWith(QLatin1Char(':')))
         name.chop(1);
     return name.trimmed();
+}
+
+QPixmap RenderSvg(const QString& path, QSize size, qreal ratio)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QPixmap();
+    const QSize fitted = renderer.defaultSize().scaled(size, Qt::KeepAspectRatio);
+    QPixmap pixmap(fitted * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(fitted)));
+    return pixmap;
 }
 
 namespace {
@@ -245,6 +264,27 @@ private:
     }
 };
 
+// Drawn from its SVG when first painted, at the pixel ratio of the screen it
+// is on: sharp at any scale, and no time spent on screens not yet shown.
+class TPicture : public QLabel {
+public:
+    TPicture(QWidget* parent, const QString& path) : QLabel(parent), m_path(path) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_pixmap.isNull() || m_pixmap.devicePixelRatio() != ratio)
+            m_pixmap = RenderSvg(m_path, size(), ratio);
+        QPainter painter(this);
+        style()->drawItemPixmap(&painter, contentsRect(), alignment(), m_pixmap);
+    }
+
+private:
+    QString m_path;
+    QPixmap m_pixmap;
+};
+
 } // namespace
 
 QList<QWidget*> NameInputsByCaptions(QWidget* screen)
@@ -266,11 +306,9 @@ QList<QWidget*> NameInputsByCaptions(QWidget* screen)
 
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TPicture(parent, iconPath);
     label->setObjectName(name);
-    label->setPixmap(QIcon(iconPath).pixmap(size));
     label->setFixedSize(size);
-    label->setScaledContents(false);
     return label;
 }
 

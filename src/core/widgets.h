@@ -59,6 +59,10 @@ QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar);
 // numbers, rows of one height (which keeps a grid of many thousand rows cheap).
 QTableView* MakeRecordGrid(QWidget* parent, const QString& name);
 
+// The SVG picture at path drawn as large as fits in size, keeping its
+// proportions, with ratio device pixels to the pixel; null when unreadable.
+QPixmap RenderSvg(const QString& path, QSize size, qreal ratio);
+
 // A picture label (decoration or clickable picture): objectName is name.
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);
 

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QWidget>
 
 void SetupFixedWindow(QWidget* window, const QString& title, QSize size)
@@ -18,19 +17,15 @@ void SetupFixedWindow(QWidget* window, const QString& title, QSize size)
 
 QPixmap SvgPixmap(const QString& path, QSize size)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return QPixmap();
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    // Drawn at the screen's pixel ratio, so that it stays sharp when scaled.
+    return RenderSvg(path, size, qGuiApp->devicePixelRatio());
 }
 
 QPixmap LogoBand(QSize size)
 {
-    QPixmap band(size);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap band(size * ratio);
+    band.setDevicePixelRatio(ratio);
     band.fill(Qt::transparent);
     QPainter painter(&band);
     const int h = size.height();

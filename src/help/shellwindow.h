@@ -13,7 +13,8 @@ class QWidget;
 // Fixed size, the given title, and a title bar without buttons.
 void SetupFixedWindow(QWidget* window, const QString& title, QSize size);
 
-// The picture at path drawn at size; a null pixmap when it is missing.
+// The picture at path drawn at size (keeping its proportions) for this
+// screen's pixel ratio; a null pixmap when it is missing.
 QPixmap SvgPixmap(const QString& path, QSize size);
 
 // The band across the top of the shell's windows: the logo, then the title picture.

@@ -146,16 +146,17 @@ void TfrmMovimenti::buildUi()
     grid->addWidget(MakeRowCaption(QStringLiteral("Avvisa n.")), row, 0);
     grid->addLayout(notice, row++, 1);
     grid->setColumnStretch(1, 1);
+    QGridLayout* movement = grid;
 
     addAmountSection(left, body);
-    left->addStretch();
 
-    addPayerSection(right, body);
-    grid = addPaymentSection(right, body, row);
+    QGridLayout* payer = addPayerSection(right, body);
+    QGridLayout* payment = addPaymentSection(right, body, row);
     txtRicevuta = new QLineEdit;
-    grid->addWidget(MakeRowCaption(QStringLiteral("CRO / Ricevuta n.")), row, 0);
-    grid->addWidget(addInput(txtRicevuta, QStringLiteral("Ricevuta"), 250), row++, 1);
-    grid = addNotesSection(right, body);
+    payment->addWidget(MakeRowCaption(QStringLiteral("CRO / Ricevuta n.")), row, 0);
+    payment->addWidget(addInput(txtRicevuta, QStringLiteral("Ricevuta"), 250), row++, 1);
+    // The notes go under the amount, so that the two columns are about as long.
+    grid = addNotesSection(left, body);
     chkSaldato = new QCheckBox(QStringLiteral("Saldato"));
     chkSaldato->setObjectName(QStringLiteral("chkSaldato"));
     chkSaldato->setIcon(QIcon(QStringLiteral(":/icons/saldato.svg")));
@@ -166,7 +167,8 @@ void TfrmMovimenti::buildUi()
     status()->addHint(chkSaldato, QStringLiteral("Spunta questa casella per indicare che il "
                                                  "pagamento è stato saldato."));
     grid->addWidget(chkSaldato, 2, 1);
-    right->addStretch();
+    LineUpSections(left, {movement, grid});
+    LineUpSections(right, {payer, payment});
 
     // Hidden carriers of the fields the user does not type.
     lblFile = makeHiddenLabel(QStringLiteral("lblFile"));

@@ -157,13 +157,28 @@ void TfrmAnagrafica::buildUi()
     left->setContentsMargins(12, 8, 12, 8);
     left->setSpacing(4);
     QHBoxLayout* row = nullptr;
+    // Rows that do not end with a command keep its room, so that every row's
+    // last input ends at the same edge.
+    QToolButton* probe = MakePictureCommand(this, QString(), QString(), 22);
+    const int commandRoom = probe->sizeHint().width() + 2;
+    delete probe;
+    bool rowEndsWithCommand = true;
+    auto closeRow = [&] {
+        if (row && !rowEndsWithCommand)
+            row->addSpacing(commandRoom);
+    };
     auto newRow = [&] {
+        closeRow();
+        // Spare height goes between the rows rather than under the last one.
+        if (row)
+            left->addStretch(1);
         row = new QHBoxLayout;
         row->setSpacing(10);
         left->addLayout(row);
     };
     auto put = [&](const QString& captionText, QWidget* input, int stretch,
                    QWidget* extra = nullptr) {
+        rowEndsWithCommand = extra != nullptr;
         auto* cell = new QVBoxLayout;
         cell->setSpacing(0);
         auto* caption = new QLabel(captionText);
@@ -228,6 +243,7 @@ void TfrmAnagrafica::buildUi()
     txtFamiliari = line();
     put(QStringLiteral("Familiari a carico:"),
         addInput(txtFamiliari, QStringLiteral("Familiari"), 250), 5);
+    left->addStretch(1);
     left->addSpacing(4);
     left->addWidget(blueBar(leftBox));
     left->addSpacing(2);
@@ -260,6 +276,7 @@ void TfrmAnagrafica::buildUi()
     txtProfessione = line();
     put(QStringLiteral("Professione:"), addInput(txtProfessione, QStringLiteral("Professione"), 50),
         1);
+    left->addStretch(1);
     left->addSpacing(4);
     left->addWidget(blueBar(leftBox));
     left->addSpacing(2);
@@ -297,7 +314,7 @@ void TfrmAnagrafica::buildUi()
         addInput(txtPagamento, QStringLiteral("Pagamento"), 120), 1);
     txtNote = line();
     put(QStringLiteral("Note:"), addInput(txtNote, QStringLiteral("Note"), 250), 1);
-    left->addStretch();
+    closeRow();
 
     // Right section: document, customer and instalment groups.
     auto* right = new QGridLayout(rightBox);
@@ -317,9 +334,12 @@ void TfrmAnagrafica::buildUi()
         else
             right->addWidget(input, r++, 1);
     };
+    // Spare height goes around the bars, between the three groups.
     auto formBar = [&] {
+        right->setRowStretch(r, 1);
         right->addItem(new QSpacerItem(0, 4), r++, 0);
         right->addWidget(blueBar(rightBox), r++, 0, 1, 2);
+        right->setRowStretch(r, 1);
         right->addItem(new QSpacerItem(0, 4), r++, 0);
     };
     txtTipoDoc = line();
@@ -362,7 +382,6 @@ void TfrmAnagrafica::buildUi()
     form(QStringLiteral("Importo rata: €"),
          addInput(txtRata, QStringLiteral("Rata"), 15, TInputKind::Amount, 4));
     right->setColumnStretch(1, 1);
-    right->setRowStretch(r, 1);
 
     // Hidden carriers of the attachments.
     makeAttachmentLabels(lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03);

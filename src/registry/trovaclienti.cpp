@@ -100,6 +100,7 @@ TfrmTrovaClienti::TfrmTrovaClienti(QWidget* owner)
     lblConta = new QLabel(QStringLiteral("0"), this);
     lblConta->setObjectName(QStringLiteral("lblConta"));
     lblConta->hide();
+    panContainer->lblTrovate->setStyleSheet(QStringLiteral("color: #008080;"));  // dark cyan
     setFixedSize(1040, 600);
 }
 

@@ -56,66 +56,87 @@ T* maximised(T* screen)
 } // namespace
 
 TScreens::TScreens()
+    : avvio([this] { return makeAvvio(); }),
+      cambiaPassword([this] { return makeCambiaPassword(); }),
+      movimenti([this] { return makeArea(movimenti); }),
+      menuMovimenti([this] { return makeMenuMovimenti(); }),
+      anagrafica([this] { return makeArea(anagrafica); }),
+      causali([this] { return makeArea(causali); }),
+      menuStats([this] { return makeArea(menuStats); }),
+      menuInsoluti([this] { return makeArea(menuInsoluti); }),
+      menuBilancio([this] { return makeArea(menuBilancio); })
 {
     SetProcessFormats();
     RegisterSharedDialogs();
+    // Only the first window is made before it shows; every other main screen
+    // is made, once, when the user first goes to it.
     password = new TfrmPassword;
-    avvio = maximised(new TfrmAvvio);
-    cambiaPassword = new TfrmCambiaPassword;
-    movimenti = maximised(new TfrmMovimenti);
-    menuMovimenti = maximised(new TfrmMenuMovimenti(movimenti));
-    anagrafica = maximised(new TfrmAnagrafica);
-    causali = maximised(new TfrmCausali);
-    menuStats = maximised(new TfrmMenuStats);
-    menuInsoluti = maximised(new TfrmMenuInsoluti);
-    menuBilancio = maximised(new TfrmMenuBilancio);
-
     connect(password, &TfrmPassword::accessGranted, this, [this] { ShowScreen(avvio, password); });
     connect(password, &TfrmPassword::changeRequested, this,
             [this] { ShowScreen(cambiaPassword, password); });
     connect(password, &TfrmPassword::exitRequested, this,
             [] { TServices::instance().quitProgram(); });
-    connect(cambiaPassword, &TfrmCambiaPassword::finished, this, [this] {
+}
+
+TfrmAvvio* TScreens::makeAvvio()
+{
+    auto* screen = maximised(new TfrmAvvio);
+    connect(screen, &TfrmAvvio::movimentiRequested, this,
+            [this] { ShowScreen(menuMovimenti, avvio); });
+    connect(screen, &TfrmAvvio::anagraficaRequested, this,
+            [this] { ShowScreen(anagrafica, avvio); });
+    connect(screen, &TfrmAvvio::causaliRequested, this, [this] { ShowScreen(causali, avvio); });
+    connect(screen, &TfrmAvvio::statisticheRequested, this,
+            [this] { ShowScreen(menuStats, avvio); });
+    connect(screen, &TfrmAvvio::insolutiRequested, this,
+            [this] { ShowScreen(menuInsoluti, avvio); });
+    connect(screen, &TfrmAvvio::bilancioRequested, this,
+            [this] { ShowScreen(menuBilancio, avvio); });
+    return screen;
+}
+
+TfrmCambiaPassword* TScreens::makeCambiaPassword()
+{
+    auto* screen = new TfrmCambiaPassword;
+    connect(screen, &TfrmCambiaPassword::finished, this, [this] {
         ShowScreen(password, cambiaPassword);
         password->resetInput();
     });
-    connect(avvio, &TfrmAvvio::movimentiRequested, this,
-            [this] { ShowScreen(menuMovimenti, avvio); });
-    connect(menuMovimenti, &TfrmMenuMovimenti::closed, this, [this] {
+    return screen;
+}
+
+// An area: maximised, and back to the launcher when it is closed.
+template <typename T>
+T* TScreens::makeArea(TMainScreen<T>& area)
+{
+    auto* screen = maximised(new T);
+    connect(screen, &T::closed, this, [this, &area] { ShowScreen(avvio, area); });
+    return screen;
+}
+
+TfrmMenuMovimenti* TScreens::makeMenuMovimenti()
+{
+    auto* screen = maximised(new TfrmMenuMovimenti(movimenti));
+    connect(screen, &TfrmMenuMovimenti::closed, this, [this] {
         if (menuMovimenti->lblMemory->text() == QLatin1String("movimenti"))
             ShowScreen(movimenti, menuMovimenti);
         else
             ShowScreen(avvio, menuMovimenti);
     });
-    connect(movimenti, &TfrmMovimenti::closed, this, [this] { ShowScreen(avvio, movimenti); });
-    connect(avvio, &TfrmAvvio::anagraficaRequested, this,
-            [this] { ShowScreen(anagrafica, avvio); });
-    connect(anagrafica, &TfrmAnagrafica::closed, this, [this] { ShowScreen(avvio, anagrafica); });
-    connect(avvio, &TfrmAvvio::causaliRequested, this, [this] { ShowScreen(causali, avvio); });
-    connect(causali, &TfrmCausali::closed, this, [this] { ShowScreen(avvio, causali); });
-    connect(avvio, &TfrmAvvio::statisticheRequested, this, [this] { ShowScreen(menuStats, avvio); });
-    connect(menuStats, &TfrmMenuStats::closed, this, [this] { ShowScreen(avvio, menuStats); });
-    connect(avvio, &TfrmAvvio::insolutiRequested, this,
-            [this] { ShowScreen(menuInsoluti, avvio); });
-    connect(menuInsoluti, &TfrmMenuInsoluti::closed, this,
-            [this] { ShowScreen(avvio, menuInsoluti); });
-    connect(avvio, &TfrmAvvio::bilancioRequested, this,
-            [this] { ShowScreen(menuBilancio, avvio); });
-    connect(menuBilancio, &TfrmMenuBilancio::closed, this,
-            [this] { ShowScreen(avvio, menuBilancio); });
+    return screen;
 }
 
 TScreens::~TScreens()
 {
-    delete menuInsoluti;
-    delete menuStats;
-    delete causali;
-    delete anagrafica;
-    delete menuBilancio;
-    delete menuMovimenti;
-    delete movimenti;
-    delete avvio;
-    delete cambiaPassword;
+    menuInsoluti.reset();
+    menuStats.reset();
+    causali.reset();
+    anagrafica.reset();
+    menuBilancio.reset();
+    menuMovimenti.reset();
+    movimenti.reset();
+    avvio.reset();
+    cambiaPassword.reset();
     delete password;
 }
 

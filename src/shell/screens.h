@@ -5,6 +5,7 @@
 // is made by the screen that needs it, for one use.
 
 #include <QObject>
+#include <functional>
 
 class QWidget;
 class TfrmAvvio;
@@ -21,6 +22,37 @@ class TfrmMenuBilancio;
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
 
+// A main screen made the first time anything reaches for it, so that start-up
+// builds the password screen alone; from then on it lives, hidden or shown,
+// until the end.
+template <typename T>
+class TMainScreen {
+public:
+    explicit TMainScreen(std::function<T*()> make) : m_make(std::move(make)) {}
+    TMainScreen(const TMainScreen&) = delete;
+    TMainScreen& operator=(const TMainScreen&) = delete;
+    ~TMainScreen() { reset(); }
+
+    T* get()
+    {
+        if (!m_screen)
+            m_screen = m_make();
+        return m_screen;
+    }
+    T* operator->() { return get(); }
+    operator T*() { return get(); }
+    bool made() const { return m_screen != nullptr; }
+    void reset()
+    {
+        delete m_screen;
+        m_screen = nullptr;
+    }
+
+private:
+    std::function<T*()> m_make;
+    T* m_screen = nullptr;
+};
+
 class TScreens : public QObject {
     Q_OBJECT
 public:
@@ -32,15 +64,23 @@ public:
     void start();
 
     TfrmPassword* password;
-    TfrmAvvio* avvio;
-    TfrmCambiaPassword* cambiaPassword;
-    TfrmMenuMovimenti* menuMovimenti;
-    TfrmMovimenti* movimenti;
-    TfrmAnagrafica* anagrafica;
-    TfrmCausali* causali;
-    TfrmMenuStats* menuStats;
-    TfrmMenuInsoluti* menuInsoluti;
-    TfrmMenuBilancio* menuBilancio;
+    TMainScreen<TfrmAvvio> avvio;
+    TMainScreen<TfrmCambiaPassword> cambiaPassword;
+    TMainScreen<TfrmMovimenti> movimenti;
+    TMainScreen<TfrmMenuMovimenti> menuMovimenti;
+    TMainScreen<TfrmAnagrafica> anagrafica;
+    TMainScreen<TfrmCausali> causali;
+    TMainScreen<TfrmMenuStats> menuStats;
+    TMainScreen<TfrmMenuInsoluti> menuInsoluti;
+    TMainScreen<TfrmMenuBilancio> menuBilancio;
+
+private:
+    // Each screen's making: the screen and its ways to the others.
+    TfrmAvvio* makeAvvio();
+    TfrmCambiaPassword* makeCambiaPassword();
+    TfrmMenuMovimenti* makeMenuMovimenti();
+    template <typename T>
+    T* makeArea(TMainScreen<T>& area);
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.
