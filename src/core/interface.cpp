@@ -97,6 +97,27 @@ private:
     QPointer<TFocusMark> m_mark;  // goes with the button it sits in
 };
 
+// A held Escape repeats; each repeat would close the next window down, so
+// holding it at a question closed the dialog under it and the screen under
+// that. Only the press that went down closes anything.
+class TEscapeRule : public QObject {
+public:
+    TEscapeRule() : QObject(qApp) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || !key->isAutoRepeat())
+            return false;
+        // An accepted override keeps shortcuts from taking the repeat too.
+        key->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 bool LoadQtTranslations()
@@ -120,8 +141,16 @@ void InstallButtonRules()
         rules = new TButtonRules;
 }
 
+void InstallEscapeRule()
+{
+    static TEscapeRule* rule = nullptr;
+    if (!rule)
+        rule = new TEscapeRule;
+}
+
 void PrepareInterface()
 {
     LoadQtTranslations();
     InstallButtonRules();
+    InstallEscapeRule();
 }

@@ -1,10 +1,13 @@
 #include "scriptedservices.h"
 
+#include <QDir>
 #include <QPrinter>
 
 TScriptedServices::TScriptedServices()
 {
     folder = m_tempDir.path() + QLatin1Char('/');
+    documents = folder + QStringLiteral("Documenti");
+    QDir().mkpath(documents);
     m_previous = TServices::install(this);
 }
 
@@ -32,9 +35,12 @@ QString TScriptedServices::chooseFile(QWidget*, const QString&, const QString&, 
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-bool TScriptedServices::printDialog(QWidget*, QPrinter& printer)
+bool TScriptedServices::printDialog(QWidget* parent, QPrinter& printer)
 {
     ++printDialogs;
+    proposedFiles.append(printer.outputFileName());
+    if (printHandler)
+        return printHandler(parent, printer);
     if (!printAnswer)
         return false;
     if (!printFile.isEmpty()) {
@@ -71,6 +77,11 @@ QString TScriptedServices::installDir() const
     return folder;
 }
 
+QString TScriptedServices::documentsDir() const
+{
+    return documents;
+}
+
 void TScriptedServices::quitProgram()
 {
     ++quitCount;
@@ -88,5 +99,6 @@ void TScriptedServices::clear()
     dialogsShown.clear();
     quitCount = 0;
     printedFiles.clear();
+    proposedFiles.clear();
     printDialogs = 0;
 }
