@@ -15,5 +15,6 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     TScreens screens;
     screens.start();
+    screens.startDailyBackup();
     return app.exec();
 }

@@ -12,12 +12,14 @@
 #include "registry/trovaclienti.h"
 #include "daybook/menubilancio.h"
 #include "shell/avvio.h"
+#include "shell/backup.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "stats/menustats.h"
 #include "unpaid/menuinsoluti.h"
 
 #include <QLocale>
+#include <QTimer>
 
 void SetProcessFormats()
 {
@@ -107,6 +109,7 @@ TScreens::TScreens()
 
 TScreens::~TScreens()
 {
+    delete backup;  // a copy still running stops before the screens go
     delete menuInsoluti;
     delete menuStats;
     delete causali;
@@ -127,4 +130,14 @@ QWidget* TScreens::mainWindow() const
 void TScreens::start()
 {
     ShowScreen(mainWindow(), nullptr);
+}
+
+void TScreens::startDailyBackup()
+{
+    if (backup)
+        return;
+    backup = new TDailyBackup;
+    connect(backup, &TDailyBackup::finished, avvio, &TfrmAvvio::showStatus);
+    // Queued: the event loop shows the first window before the copy starts.
+    QTimer::singleShot(0, backup, &TDailyBackup::start);
 }

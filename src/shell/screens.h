@@ -17,6 +17,7 @@ class TfrmCausali;
 class TfrmMenuStats;
 class TfrmMenuInsoluti;
 class TfrmMenuBilancio;
+class TDailyBackup;
 
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
@@ -30,6 +31,9 @@ public:
     // The first screen shown: the program's main window.
     QWidget* mainWindow() const;
     void start();
+    // Starts the day's backup of the archives in the background, once the
+    // first window is up; the launcher's status line tells how it went.
+    void startDailyBackup();
 
     TfrmPassword* password;
     TfrmAvvio* avvio;
@@ -41,6 +45,7 @@ public:
     TfrmMenuStats* menuStats;
     TfrmMenuInsoluti* menuInsoluti;
     TfrmMenuBilancio* menuBilancio;
+    TDailyBackup* backup = nullptr;
 };
 
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.
