@@ -9,7 +9,10 @@
 
 namespace {
 
-void sendEscape(bool repeat)
+// Key times as the window system stamps them, in milliseconds.
+quint64 g_time = 1000;
+
+void sendEscape(QEvent::Type type, bool autoRepeat, quint64 time)
 {
     QWidget* window = QApplication::activeModalWidget();
     if (!window)
@@ -17,8 +20,9 @@ void sendEscape(bool repeat)
     if (!window)
         return;
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
-    QApplication::sendEvent(target, &press);
+    QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+    key.setTimestamp(time);
+    QApplication::sendEvent(target, &key);
     QApplication::processEvents();
 }
 
@@ -26,14 +30,23 @@ void sendEscape(bool repeat)
 
 void HoldEscape(int repeats)
 {
-    sendEscape(false);
+    g_time += 1000;
+    sendEscape(QEvent::KeyPress, false, g_time);
     RepeatEscape(repeats);
 }
 
 void RepeatEscape(int repeats)
 {
-    for (int i = 0; i < repeats; ++i)
-        sendEscape(true);
+    for (int i = 0; i < repeats; ++i) {
+        g_time += 40;
+        // Repeats come marked, or (under X11) as a release and a press of one time.
+        if (i % 2 == 0) {
+            sendEscape(QEvent::KeyPress, true, g_time);
+        } else {
+            sendEscape(QEvent::KeyRelease, false, g_time);
+            sendEscape(QEvent::KeyPress, false, g_time);
+        }
+    }
 }
 
 std::function<bool(QWidget*, QPrinter&)> EscapeAtPrintQuestion(bool* stillOpen)

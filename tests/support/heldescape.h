@@ -2,6 +2,8 @@
 
 // A user holding Escape down: one press, then the key's repeats, each going
 // where the keyboard is at that moment (the topmost modal window's focus).
+// Repeats come in both forms the window systems use: marked as repeats, and
+// as a release and a press bearing the same time.
 
 #include <QPrinter>
 #include <functional>
