@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -27,8 +28,8 @@ constexpr qint64 kBlockBytes = 4 << 20;
 // A file saved to again and again while being copied is given up for today.
 constexpr int kAttempts = 3;
 
-// What tells that a file changed: its size and modification time, in the
-// file system's own resolution.
+// What tells that a file changed: its size and modification time, in
+// nanoseconds since 1970 as fine as the file system keeps it.
 struct TStamp {
     qint64 size = -1;
     qint64 time = 0;
@@ -45,7 +46,9 @@ std::optional<TStamp> stampOf(const QString& path)
     const auto time = std::filesystem::last_write_time(p, error);
     if (error)
         return std::nullopt;
-    return TStamp{qint64(size), qint64(time.time_since_epoch().count())};
+    const auto since = std::chrono::file_clock::to_sys(time).time_since_epoch();
+    return TStamp{qint64(size),
+                  qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count())};
 }
 
 struct TCopyEntry {
