@@ -24,7 +24,7 @@ namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 // One block read under the shared lock: a save waits for this much at most.
-constexpr qint64 kBlockBytes = 4 << 20;
+constexpr qint64 kBlockBytes = 1 << 20;
 // A file saved to again and again while being copied is given up for today.
 constexpr int kAttempts = 3;
 
