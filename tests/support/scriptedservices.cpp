@@ -1,13 +1,11 @@
 #include "scriptedservices.h"
 
-#include <QDir>
 #include <QPrinter>
 
 TScriptedServices::TScriptedServices()
 {
     folder = m_tempDir.path() + QLatin1Char('/');
-    documents = folder + QStringLiteral("Documenti");
-    QDir().mkpath(documents);
+    documents = m_documentsDir.path();
     m_previous = TServices::install(this);
 }
 

@@ -57,7 +57,7 @@ public:
     int printDialogs = 0;        // times the print dialog was asked for
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
     QString folder;              // defaults to a fresh temporary folder
-    QString documents;           // defaults to a "Documenti" folder inside it
+    QString documents;           // defaults to another fresh temporary folder
 
     // Last box shown, or an empty call when none.
     TBoxCall lastBox() const;
@@ -65,5 +65,6 @@ public:
 
 private:
     QTemporaryDir m_tempDir;
+    QTemporaryDir m_documentsDir;
     TServices* m_previous = nullptr;
 };
