@@ -20,5 +20,6 @@ int main(int argc, char* argv[])
     QMetaObject::invokeMethod(
         &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg"))); },
         Qt::QueuedConnection);
+    screens.startDailyBackup();
     return app.exec();
 }

@@ -37,7 +37,9 @@ TCardReport CausaleCardReport(const TCausaleCardTexts& texts, const QDateTime& w
 TfrmStampaCausale::TfrmStampaCausale(TfrmCausali* editor)
     : TCardPrintDialog(editor, QStringLiteral("TfrmStampaCausale"), [editor] {
           // What stands on the editor now, saved or not.
-          return CausaleCardReport(editor->cardTexts(), TServices::instance().now());
+          TCardReport card = CausaleCardReport(editor->cardTexts(), TServices::instance().now());
+          card.document = CardDocument(QStringLiteral("causale"), editor->lblPosizione->text());
+          return card;
       })
 {
 }

@@ -1,4 +1,5 @@
 #include "causali/trovacausali.h"
+#include "core/textutils.h"
 
 #include "causali/causali.h"
 #include "core/paymentcard.h"
@@ -117,7 +118,7 @@ void TfrmTrovaCausali::FormShow()
 
 void TfrmTrovaCausali::btnStampaClick()
 {
-    panLista->print(kTitle);
+    panLista->print(kTitle, QStringLiteral("Causali ") + DateText(Today()));
 }
 
 void TfrmTrovaCausali::lstRecordsDblClick(int record)

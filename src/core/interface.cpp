@@ -97,6 +97,40 @@ private:
     QPointer<TFocusMark> m_mark;  // goes with the button it sits in
 };
 
+// A held Escape repeats; each repeat would close the next window down, so
+// holding it at a question closed the dialog under it and the screen under
+// that. Only the press that went down closes anything. Under X11 a repeat
+// may come unmarked, as a release and a press bearing the same time.
+class TEscapeRule : public QObject {
+public:
+    TEscapeRule() : QObject(qApp) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        if (type == QEvent::KeyRelease) {
+            m_lastRelease = key->timestamp();
+            return false;
+        }
+        const bool repeat =
+            key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == m_lastRelease);
+        if (!repeat)
+            return false;
+        // An accepted override keeps shortcuts from taking the repeat too.
+        key->accept();
+        return true;
+    }
+
+private:
+    quint64 m_lastRelease = 0;
+};
+
 } // namespace
 
 bool LoadQtTranslations()
@@ -120,8 +154,16 @@ void InstallButtonRules()
         rules = new TButtonRules;
 }
 
+void InstallEscapeRule()
+{
+    static TEscapeRule* rule = nullptr;
+    if (!rule)
+        rule = new TEscapeRule;
+}
+
 void PrepareInterface()
 {
     LoadQtTranslations();
     InstallButtonRules();
+    InstallEscapeRule();
 }

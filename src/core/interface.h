@@ -1,7 +1,8 @@
 #pragma once
 
 // What every screen of the process shares without asking for it: Qt's own
-// texts in Italian, and push buttons that answer Enter and show their focus.
+// texts in Italian, push buttons that answer Enter and show their focus, and
+// an Escape that closes one window per press.
 
 // Loads Qt's Italian catalogue (context menus of the inputs, standard
 // buttons, file and print dialogs, calendar). True when it was found and
@@ -12,7 +13,11 @@ bool LoadQtTranslations();
 // button clicks it once, and the focused button wears a frame.
 void InstallButtonRules();
 
-// Both of the above; main() calls it once the application object exists.
+// Escape held down closes only the window it went down in: its repeats are
+// dropped, so holding it at a question never closes what lies beneath.
+void InstallEscapeRule();
+
+// All of the above; main() calls it once the application object exists.
 void PrepareInterface();
 
 // objectName of the frame drawn over the focused push button.

@@ -419,11 +419,12 @@ void TListPanel::btnTrovaClick()
         selectRow(outcome.selected);
 }
 
-bool TListPanel::print(const QString& title, const QStringList& closing)
+bool TListPanel::print(const QString& title, const QString& document, const QStringList& closing)
 {
     const int rows = rowCount();
     TListReport report;
     report.title = title;
+    report.document = document;
     report.lineCount = rows + int(closing.size());
     report.line = [this, rows, closing](int i) {
         return i < rows ? m_model->lineAt(i) : closing.at(i - rows);

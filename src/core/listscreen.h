@@ -19,10 +19,10 @@
 // showSummary(); a search loads from its "Cerca" with showResult().
 // TListPanel::load() keeps what is on screen when the archive cannot be used
 // and returns false, so the screen shows its own message. btnStampa calls
-// print(title, closingLines). A double click, or Enter on a row, emits
-// chosen(record) with the record number kept with the line (0 when no line
-// is selected): the screen reads that one record and copies it where its
-// mode says.
+// print(title, document, closingLines). A double click, or Enter on a row,
+// emits chosen(record) with the record number kept with the line (0 when no
+// line is selected): the screen reads that one record and copies it where
+// its mode says.
 
 #include "core/listlines.h"
 
@@ -118,8 +118,9 @@ public:
     int selectedRecord() const;  // 0 when none
     void selectRow(int row);
 
-    // Prints the list (and the closing lines after it) as a list report.
-    bool print(const QString& title, const QStringList& closing = {});
+    // Prints the list (and the closing lines after it) as a list report;
+    // document names the PDF file the print proposes.
+    bool print(const QString& title, const QString& document, const QStringList& closing = {});
 
     // Room for a screen's own widgets between the list and the buttons.
     void addBelowList(QWidget* widget);

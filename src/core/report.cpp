@@ -3,6 +3,8 @@
 #include "core/services.h"
 #include "core/textutils.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -338,12 +340,48 @@ void RenderCardReport(QPrinter& printer, const TCardReport& report)
              style.footerFore);
 }
 
+QString ProposedPdfPath(const QString& folder, const QString& document)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar c : document)
+        name += c.unicode() < 0x20 || forbidden.contains(c) ? QLatin1Char('-') : c;
+    name = name.simplified();
+    // A leading dot would hide the file.
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("Stampa");
+    const QDir dir(folder);
+    QString path = dir.filePath(name + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(name).arg(n));
+    return path;
+}
+
+void ProposePdfFile(QPrinter& printer, const QString& document)
+{
+    printer.setOutputFileName(ProposedPdfPath(TServices::instance().documentsDir(), document));
+    // A ".pdf" name turns the printer into a PDF writer; where a system
+    // printer exists this turns it back, keeping the name for "print to file".
+    printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+QString CardDocument(const QString& kind, const QString& number)
+{
+    const QString trimmed = TrimText(number);
+    return QStringLiteral("Scheda ") + kind + QLatin1Char(' ') +
+           (trimmed.isEmpty() ? QStringLiteral("nuova") : trimmed);
+}
+
 namespace {
 
-bool printThrough(QWidget* parent, QPageLayout::Orientation orientation,
+bool printThrough(QWidget* parent, const QString& document,
+                  QPageLayout::Orientation orientation,
                   const std::function<void(QPrinter&)>& render)
 {
     QPrinter printer(QPrinter::HighResolution);
+    ProposePdfFile(printer, document);
     preparePage(printer, orientation);
     if (!TServices::instance().printDialog(parent, printer))
         return false;
@@ -355,12 +393,12 @@ bool printThrough(QWidget* parent, QPageLayout::Orientation orientation,
 
 bool PrintListReport(QWidget* parent, const TListReport& report)
 {
-    return printThrough(parent, QPageLayout::Landscape,
+    return printThrough(parent, report.document, QPageLayout::Landscape,
                         [&](QPrinter& printer) { RenderListReport(printer, report); });
 }
 
 bool PrintCardReport(QWidget* parent, const TCardReport& report)
 {
-    return printThrough(parent, QPageLayout::Portrait,
+    return printThrough(parent, report.document, QPageLayout::Portrait,
                         [&](QPrinter& printer) { RenderCardReport(printer, report); });
 }

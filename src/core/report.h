@@ -31,6 +31,7 @@ QStringList ArialFamilies();      // Arial-like
 
 struct TListReport {
     QString title;                        // the title band, "Riepilogo" by default
+    QString document;                     // names the PDF file a print proposes
     int lineCount = 0;                    // body lines, closing lines included
     std::function<QString(int)> line;     // body line i, 0-based
     QString footer;                       // printed once, after the last line
@@ -92,10 +93,22 @@ struct TCardRow {
 
 struct TCardReport {
     QString title;
+    QString document;        // names the PDF file a print proposes
     QList<TCardRow> rows;
     QString footer;          // the print line
     TCardStyle style = BlueGoldCardStyle();
 };
+
+// The PDF file a print proposes: document as a file name (a character no
+// folder name may hold becomes "-") with ".pdf", in folder; a name already
+// taken gets " (2)", " (3)"… before the extension.
+QString ProposedPdfPath(const QString& folder, const QString& document);
+// Offers that file in the user's documents folder to the print dialog; the
+// system printer, when there is one, stays the dialog's first choice.
+void ProposePdfFile(QPrinter& printer, const QString& document);
+// The name of a printed card: "Scheda " + kind + " " + record number, or
+// "nuova" for a card not yet saved.
+QString CardDocument(const QString& kind, const QString& number);
 
 // Asks the print dialog for an A4 printer in the report's orientation and
 // prints; false when the dialog was cancelled.

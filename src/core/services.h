@@ -49,6 +49,8 @@ public:
     virtual QDateTime now() const = 0;
     // The folder of the running executable, with a trailing separator.
     virtual QString installDir() const = 0;
+    // The user's documents folder, where a print to PDF is proposed.
+    virtual QString documentsDir() const = 0;
     // Ends the program at once.
     virtual void quitProgram() = 0;
 
@@ -70,6 +72,7 @@ public:
     void openExternal(const QString& target) override;
     QDateTime now() const override;
     QString installDir() const override;
+    QString documentsDir() const override;
     void quitProgram() override;
 };
 

@@ -140,6 +140,7 @@ bool TfrmBilancio::load(const TDaybookRequest& request)
     lblTotUscite->setText(MoneyText(totals.expense));
     lblBilancio->setText(MoneyText(totals.balance));
     lblIntervallo->setText(IntervalText(request.startText, request.endText));
+    m_document = PrintDocument(request.startText, request.endText);
     panLista->reset();
     panLista->txtTrova->setFocus(Qt::OtherFocusReason);
     return true;
@@ -160,7 +161,7 @@ void TfrmBilancio::btnStampaClick()
     }
     if (!AskConfirm(this, kPrintConfirm))
         return;
-    panLista->print(PrintTitle(titTipologia->text()),
+    panLista->print(PrintTitle(titTipologia->text()), m_document,
                     ClosingLines({lblIntervallo->text(), lblTotEntrate->text(), lblTotUscite->text(),
                                   lblBilancio->text(), RegisterUnreadableText(m_unreadable)}));
 }

@@ -43,4 +43,5 @@ protected:
 
 private:
     int m_unreadable = 0;
+    QString m_document;
 };

@@ -316,6 +316,11 @@ QString PrintTitle(const QString& caption)
     return QStringLiteral("CONTAVIA E BILANCIO - Causale :  ") + TrimText(caption);
 }
 
+QString PrintDocument(const QString& start, const QString& end)
+{
+    return QStringLiteral("Registro ") + TrimText(start) + QLatin1Char(' ') + TrimText(end);
+}
+
 QStringList ClosingLines(const TClosingTexts& texts)
 {
     auto line = [](const char* label, const QString& value) {

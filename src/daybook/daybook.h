@@ -169,6 +169,8 @@ QString IntervalText(const QString& start, const QString& end);
 
 // The printed register: its title and the lines after the rows.
 QString PrintTitle(const QString& caption);
+// The name of the printed register's PDF: "Registro " + start + " " + end.
+QString PrintDocument(const QString& start, const QString& end);
 struct TClosingTexts {
     QString interval;
     QString income;

@@ -60,7 +60,8 @@ void TfrmSospesi::FormShow()
 
 void TfrmSospesi::btnStampaClick()
 {
-    panLista->print(QStringLiteral("Riepilogo pagamenti in scadenza o scaduti e non saldati"));
+    panLista->print(QStringLiteral("Riepilogo pagamenti in scadenza o scaduti e non saldati"),
+                    QStringLiteral("Pagamenti in scadenza ") + DateText(Today()));
 }
 
 void TfrmSospesi::lstRecordsDblClick(int record)

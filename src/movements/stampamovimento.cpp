@@ -61,8 +61,11 @@ TfrmStampaMovimento::TfrmStampaMovimento(TfrmMovimenti* editor)
               Q_ASSERT_X(edit, "TfrmStampaMovimento", qPrintable(input));
               return edit ? edit->text() : QString();
           };
-          return MovementCard(textOf, editor->optEntrata->isChecked(),
-                              editor->chkSaldato->isChecked(), TServices::instance().now());
+          TCardReport card = MovementCard(textOf, editor->optEntrata->isChecked(),
+                                          editor->chkSaldato->isChecked(),
+                                          TServices::instance().now());
+          card.document = CardDocument(QStringLiteral("movimento"), editor->lblPosizione->text());
+          return card;
       })
 {
 }

@@ -4,6 +4,7 @@
 #include "core/textutils.h"
 #include "movements/movimenti.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 const TLineLayout& MovementRow()
@@ -68,7 +69,10 @@ void TfrmTrovaMovimenti::btnCercaClick()
 
 void TfrmTrovaMovimenti::btnStampaClick()
 {
-    panContainer->print(QStringLiteral("Riepilogo movimenti in archivio"));
+    panContainer->print(
+        QStringLiteral("Riepilogo movimenti in archivio"),
+        QStringLiteral("Ricerca movimenti ") +
+            QFileInfo(TrimText(m_editor->lblFile->text())).completeBaseName());
 }
 
 void TfrmTrovaMovimenti::lstRecordsDblClick(int record)

@@ -528,7 +528,9 @@ void TfrmAnagrafica::cmdFileClick()
 
 void TfrmAnagrafica::cmdStampaClick()
 {
-    PrintCardReport(this, RegistryCardReport(cardTexts(), TServices::instance().now()));
+    TCardReport card = RegistryCardReport(cardTexts(), TServices::instance().now());
+    card.document = CardDocument(QStringLiteral("anagrafica"), lblPosizione->text());
+    PrintCardReport(this, card);
 }
 
 void TfrmAnagrafica::cmdGuidaClick()

@@ -82,7 +82,8 @@ void TfrmDaRinnovare::FormShow()
 
 void TfrmDaRinnovare::btnStampaClick()
 {
-    panLista->print(QStringLiteral("Riepilogo rate in scadenza o scadute"));
+    panLista->print(QStringLiteral("Riepilogo rate in scadenza o scadute"),
+                    QStringLiteral("Rate in scadenza ") + DateText(Today()));
 }
 
 void TfrmDaRinnovare::lstRecordsDblClick(int record)

@@ -121,7 +121,8 @@ void TfrmTrovaClienti::btnCercaClick()
 
 void TfrmTrovaClienti::btnStampaClick()
 {
-    panContainer->print(QStringLiteral("Riepilogo Pagatori e Beneficiari in archivio"));
+    panContainer->print(QStringLiteral("Riepilogo Pagatori e Beneficiari in archivio"),
+                        QStringLiteral("Pagatori e beneficiari ") + DateText(Today()));
 }
 
 QLineEdit* TfrmTrovaClienti::ownerEdit(const QString& name) const

@@ -83,6 +83,12 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     bottom->addStretch();
     bottom->addWidget(imgEsci, 0, Qt::AlignBottom);
     root->addLayout(bottom);
+    panInfo = new QLabel(this);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setAlignment(Qt::AlignCenter);
+    panInfo->setStyleSheet(QStringLiteral("color: #1f3a5f;"));
+    panInfo->hide();
+    root->addWidget(panInfo);
 
     connect(TClickFilter::attach(imgInfo), &TClickFilter::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
@@ -156,4 +162,10 @@ void TfrmAvvio::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     TServices::instance().quitProgram();
+}
+
+void TfrmAvvio::showStatus(const QString& text)
+{
+    panInfo->setText(text);
+    panInfo->setVisible(!text.isEmpty());
 }

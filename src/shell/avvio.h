@@ -27,12 +27,16 @@ public:
     QLabel* imgCrediti;
     QLabel* imgEsci;
     QLabel* icoSito;
+    // One line of news at the foot, such as how the day's backup went.
+    QLabel* panInfo;
 
 public slots:
     void imgInfoClick();
     void imgGuidaClick();
     void imgCreditiClick();
     void icoSitoClick();
+    // Shows text in panInfo; an empty text hides it.
+    void showStatus(const QString& text);
 
 signals:
     // The movements area was chosen.

@@ -12,12 +12,14 @@
 #include "registry/trovaclienti.h"
 #include "daybook/menubilancio.h"
 #include "shell/avvio.h"
+#include "shell/backup.h"
 #include "shell/cambiapassword.h"
 #include "shell/password.h"
 #include "stats/menustats.h"
 #include "unpaid/menuinsoluti.h"
 
 #include <QLocale>
+#include <QTimer>
 
 void SetProcessFormats()
 {
@@ -92,6 +94,8 @@ TfrmAvvio* TScreens::makeAvvio()
             [this] { ShowScreen(menuInsoluti, avvio); });
     connect(screen, &TfrmAvvio::bilancioRequested, this,
             [this] { ShowScreen(menuBilancio, avvio); });
+    if (!m_backupStatus.isEmpty())
+        screen->showStatus(m_backupStatus);
     return screen;
 }
 
@@ -128,6 +132,7 @@ TfrmMenuMovimenti* TScreens::makeMenuMovimenti()
 
 TScreens::~TScreens()
 {
+    delete backup;  // a copy still running stops before the screens go
     menuInsoluti.reset();
     menuStats.reset();
     causali.reset();
@@ -148,4 +153,19 @@ QWidget* TScreens::mainWindow() const
 void TScreens::start()
 {
     ShowScreen(mainWindow(), nullptr);
+}
+
+void TScreens::startDailyBackup()
+{
+    if (backup)
+        return;
+    backup = new TDailyBackup;
+    // The launcher may not be made yet: it shows the word when it is.
+    connect(backup, &TDailyBackup::finished, this, [this](const QString& text) {
+        m_backupStatus = text;
+        if (avvio.made())
+            avvio->showStatus(text);
+    });
+    // Queued: the event loop shows the first window before the copy starts.
+    QTimer::singleShot(0, backup, &TDailyBackup::start);
 }

@@ -18,6 +18,7 @@ class TfrmCausali;
 class TfrmMenuStats;
 class TfrmMenuInsoluti;
 class TfrmMenuBilancio;
+class TDailyBackup;
 
 // Shows target (maximised when it is a full-screen area) and hides source.
 void ShowScreen(QWidget* target, QWidget* source);
@@ -62,6 +63,9 @@ public:
     // The first screen shown: the program's main window.
     QWidget* mainWindow() const;
     void start();
+    // Starts the day's backup of the archives in the background, once the
+    // first window is up; the launcher's status line tells how it went.
+    void startDailyBackup();
 
     TfrmPassword* password;
     TMainScreen<TfrmAvvio> avvio;
@@ -73,8 +77,11 @@ public:
     TMainScreen<TfrmMenuStats> menuStats;
     TMainScreen<TfrmMenuInsoluti> menuInsoluti;
     TMainScreen<TfrmMenuBilancio> menuBilancio;
+    TDailyBackup* backup = nullptr;
 
 private:
+    // The backup's last word, for a launcher made after it came.
+    QString m_backupStatus;
     // Each screen's making: the screen and its ways to the others.
     TfrmAvvio* makeAvvio();
     TfrmCambiaPassword* makeCambiaPassword();

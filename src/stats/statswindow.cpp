@@ -1,6 +1,7 @@
 #include "stats/statswindow.h"
 
 #include "core/recordfile.h"
+#include "core/report.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
@@ -79,6 +80,7 @@ const std::array<TMonthStyle, 12>& MonthStyles()
 TStatsWindow::TStatsWindow(QWidget* parent, const TStatsSetup& setup) : QDialog(parent)
 {
     setObjectName(setup.className);
+    m_document = setup.document;
     setWindowTitle(kProductTitle + QStringLiteral(" - ") + setup.caption);
     setStyleSheet(setup.className + QStringLiteral(" { background: #f3f6fb; }"));
     setSizeGripEnabled(false);
@@ -217,6 +219,7 @@ void TStatsWindow::btnStampaClick()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    ProposePdfFile(printer, m_document + QLatin1Char(' ') + m_year);
     printer.setCopyCount(*copies);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!TServices::instance().printDialog(this, printer))
@@ -280,7 +283,8 @@ TfrmStatsEntrate::TfrmStatsEntrate(QWidget* parent)
                      QStringLiteral("Visualizza le statistiche delle entrate mensili sotto forma "
                                     "di grafico a torta tridimensionale."),
                      QStringLiteral("Statistiche entrate mensili"),
-                     QStringLiteral("Entrate mensili:")},
+                     QStringLiteral("Entrate mensili:"),
+                     QStringLiteral("Statistiche entrate")},
                     true)
 {
 }
@@ -297,7 +301,8 @@ TfrmStatsUscite::TfrmStatsUscite(QWidget* parent)
                      QStringLiteral("Visualizza le statistiche delle uscite mensili sotto forma "
                                     "di grafico a torta tridimensionale."),
                      QStringLiteral("Statistiche uscite mensili"),
-                     QStringLiteral("Uscite mensili:")},
+                     QStringLiteral("Uscite mensili:"),
+                     QStringLiteral("Statistiche uscite")},
                     false)
 {
 }
@@ -314,7 +319,8 @@ TfrmStatsBilancio::TfrmStatsBilancio(QWidget* parent)
                     QStringLiteral("Visualizza il bilancio annuale sotto forma di grafico a torta "
                                    "tridimensionale."),
                     QStringLiteral("Bilancio entrate e uscite annuali"),
-                    QStringLiteral("Bilancio annuale:")})
+                    QStringLiteral("Bilancio annuale:"),
+                    QStringLiteral("Statistiche bilancio")})
 {
     memGuadagni = hiddenLabel(this, QStringLiteral("memGuadagni"));
     memSpese = hiddenLabel(this, QStringLiteral("memSpese"));

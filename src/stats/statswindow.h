@@ -31,6 +31,7 @@ struct TStatsSetup {
     QString tortaHint;
     QString chartTitle;
     QString legendTitle;
+    QString document;  // the printed chart's PDF name, before the year
 };
 
 class TStatsWindow : public QDialog {
@@ -73,6 +74,7 @@ protected:
 private:
     TStatusLine* m_status;
     QString m_year;
+    QString m_document;
 };
 
 // The two monthly charts, twins apart from the direction they count.

@@ -120,6 +120,8 @@ void TestStampaCausale::printsTheCardOnScreenToOnePage()
     QVERIFY(services.boxes.isEmpty());
 
     QCOMPARE(services.printedFiles.size(), 1);
+    QCOMPARE(services.proposedFiles,
+             QStringList{services.documents + QStringLiteral("/Scheda causale nuova.pdf")});
     const QList<TPdfPage> pages = ReadPdf(services.printedFiles.first());
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages.first().size.height() > pages.first().size.width());  // portrait

@@ -2,6 +2,7 @@
 // buttons that answer Enter and show their focus.
 
 #include "core/interface.h"
+#include "heldescape.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,6 +22,7 @@ private slots:
     void enterClicksTheFocusedButtonOnce_data();
     void enterClicksTheFocusedButtonOnce();
     void focusedButtonWearsTheMark();
+    void heldEscapeClosesOneWindow();
 };
 
 namespace {
@@ -149,6 +151,29 @@ void TestInterface::focusedButtonWearsTheMark()
     edit->setFocus();
     QVERIFY(!markOn(second));
     QVERIFY(second->grab().toImage() != focused);
+}
+
+// A screen, a dialog over it and a question over that: Escape held at the
+// question closes the question alone; each new press closes one more.
+void TestInterface::heldEscapeClosesOneWindow()
+{
+    QDialog screen;
+    QDialog dialog(&screen);
+    QDialog question(&dialog);
+    for (QDialog* window : {&screen, &dialog, &question}) {
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&question));
+    HoldEscape(4);
+    QVERIFY(!question.isVisible());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(screen.isVisible());
+    HoldEscape(0);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(screen.isVisible());
+    HoldEscape(2);
+    QVERIFY(!screen.isVisible());
 }
 
 QTEST_MAIN(TestInterface)

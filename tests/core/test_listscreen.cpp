@@ -61,7 +61,11 @@ void TestListScreen::archiveOrderPrintsClosingLinesAfterTheRows()
     QCOMPARE(panel.model()->lineAt(0), QStringLiteral("USCITA   zeta"));
     QCOMPARE(panel.model()->recordAt(2), 3);
     QVERIFY(panel.print(QStringLiteral("CONTAVIA E BILANCIO"),
+                        QStringLiteral("Registro 01/01/2024 31/12/2024"),
                         {QStringLiteral("- - - -"), QStringLiteral("TOTALE ENTRATE :  1,00 €")}));
+    // The print dialog was offered a file of the register's own in the documents folder.
+    QCOMPARE(services.proposedFiles,
+             QStringList{services.documents + QStringLiteral("/Registro 01-01-2024 31-12-2024.pdf")});
     const QList<TPdfPage> pages = ReadPdf(services.printedFiles.value(0));
     QCOMPARE(pages.size(), 1);
     // The PDF's text comes back with runs of blanks as one.

@@ -19,6 +19,8 @@ private slots:
     void longValuesWrapOrAreCut();
     void cancelledDialogPrintsNothing();
     void printLines();
+    void proposedPdfName_data();
+    void proposedPdfName();
 
 private:
     QTemporaryDir m_dir;
@@ -198,6 +200,51 @@ void TestReport::printLines()
     QCOMPARE(ListReportFooter(QDate(2024, 1, 2)), QStringLiteral("Stampa eseguita in data 02/01/2024"));
     QCOMPARE(CardPrintLine(QDateTime(QDate(2024, 1, 2), QTime(23, 0, 1))),
              QStringLiteral("Stampa eseguita in data 02/01/2024 alle ore 23:00:01"));
+    QCOMPARE(CardDocument(QStringLiteral("movimento"), QStringLiteral(" 12 ")),
+             QStringLiteral("Scheda movimento 12"));
+    QCOMPARE(CardDocument(QStringLiteral("causale"), QString()), QStringLiteral("Scheda causale nuova"));
+}
+
+void TestReport::proposedPdfName_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("register dates") << "Registro 01/01/2026 31/12/2026" << QStringList()
+                                    << "Registro 01-01-2026 31-12-2026.pdf";
+    QTest::newRow("taken once") << "Scheda movimento 12" << QStringList{"Scheda movimento 12.pdf"}
+                                << "Scheda movimento 12 (2).pdf";
+    QTest::newRow("taken twice")
+        << "Statistiche entrate 2026"
+        << QStringList{"Statistiche entrate 2026.pdf", "Statistiche entrate 2026 (2).pdf"}
+        << "Statistiche entrate 2026 (3).pdf";
+    QTest::newRow("only a later one taken") << "Causali 14/12/2026"
+                                            << QStringList{"Causali 14-12-2026 (2).pdf"}
+                                            << "Causali 14-12-2026.pdf";
+    QTest::newRow("a folder of that name") << "Scheda causale 3" << QStringList{"Scheda causale 3.pdf/"}
+                                           << "Scheda causale 3 (2).pdf";
+    QTest::newRow("characters no file name holds")
+        << "Causale: \"a*b?\" <c>|d\\e\tf" << QStringList() << "Causale- -a-b-- -c--d-e-f.pdf";
+    QTest::newRow("hidden or empty") << " ..Scheda" << QStringList() << "Scheda.pdf";
+    QTest::newRow("blank") << "   " << QStringList() << "Stampa.pdf";
+}
+
+void TestReport::proposedPdfName()
+{
+    QFETCH(QString, document);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    for (const QString& name : taken) {
+        if (name.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir(folder.path()).mkdir(name.chopped(1)));
+        } else {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QCOMPARE(ProposedPdfPath(folder.path(), document), folder.filePath(expected));
+    QCOMPARE(ProposedPdfPath(folder.path() + QLatin1Char('/'), document), folder.filePath(expected));
 }
 
 QTEST_MAIN(TestReport)

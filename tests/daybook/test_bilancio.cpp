@@ -1,7 +1,9 @@
+#include "core/interface.h"
 #include "core/recordfile.h"
 #include "daybookfixture.h"
 #include "daybook/bilancio.h"
 #include "daybook/menubilancio.h"
+#include "heldescape.h"
 #include "help/helptopics.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
@@ -38,6 +40,7 @@ private slots:
     void findKeyOutlivesTheScreen();
     void printing();
     void printRefusals();
+    void escapeAtPrintQuestion();
     void help();
 
 private:
@@ -538,6 +541,28 @@ void TestBilancio::printRefusals()
     QCOMPARE(int(m_services->lastBox().kind), int(TBoxKind::Confirmation));
     QCOMPARE(m_services->printDialogs, 0);
     QVERIFY(m_services->printedFiles.isEmpty());
+}
+
+// Escape held at the print dialog's "replace the file?" question answers the
+// question; the print dialog closes only by its own Annulla, and the register
+// stays open, proposing a file named after its interval.
+void TestBilancio::escapeAtPrintQuestion()
+{
+    InstallEscapeRule();  // as main() does
+    writeFixture();
+    bool printDialogOutlived = false;
+    m_services->printHandler = EscapeAtPrintQuestion(&printDialogOutlived);
+    runRegister(QString(), {"01", "Febbraio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        r.panLista->btnStampa->click();
+        QCOMPARE(m_services->printDialogs, 1);
+        QVERIFY(printDialogOutlived);
+        QVERIFY(r.isVisible());
+        QCOMPARE(r.result(), 0);
+    });
+    QCOMPARE(m_services->proposedFiles,
+             QStringList{m_services->documents +
+                         QStringLiteral("/Registro 01-02-2024 31-12-2024.pdf")});
+    QVERIFY(m_menu->isVisible());
 }
 
 void TestBilancio::help()

@@ -79,6 +79,9 @@ void TestStampaMovimento::printsTheCardAsItStandsOnScreen()
     editor.findChild<QToolButton*>(QStringLiteral("cmdStampa"))->click();
     QCOMPARE(services.dialogsShown, QStringList{QStringLiteral("TfrmStampaMovimento")});
     QCOMPARE(services.printedFiles.size(), 1);
+    // A card never saved has no number yet.
+    QCOMPARE(services.proposedFiles,
+             QStringList{services.documents + QStringLiteral("/Scheda movimento nuova.pdf")});
 
     const QList<TPdfPage> pages = ReadPdf(services.printedFiles.first());
     QCOMPARE(pages.size(), 1);

@@ -740,6 +740,8 @@ void TestAnagrafica::printedCard()
     command(QStringLiteral("cmdStampa"))->click();
 
     QCOMPARE(m_services->printedFiles.size(), 1);
+    QCOMPARE(m_services->proposedFiles,
+             QStringList{m_services->documents + QStringLiteral("/Scheda anagrafica nuova.pdf")});
     QVERIFY(m_services->boxes.isEmpty());
     const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.first());
     QCOMPARE(pages.size(), 1);

@@ -480,6 +480,10 @@ void TestStats::copies()
         return;
     }
     QCOMPARE(m_services->printedFiles.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("/Statistiche (entrate|uscite|bilancio) \\d{4}\\.pdf$"))
+                 .match(m_services->proposedFiles.value(0))
+                 .hasMatch(),
+             qPrintable(m_services->proposedFiles.value(0)));
     const QList<TPdfPage> pdf = ReadPdf(m_services->printedFiles.first());
     QCOMPARE(pdf.size(), pages);
     for (const TPdfPage& page : pdf) {

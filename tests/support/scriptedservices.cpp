@@ -5,6 +5,7 @@
 TScriptedServices::TScriptedServices()
 {
     folder = m_tempDir.path() + QLatin1Char('/');
+    documents = m_documentsDir.path();
     m_previous = TServices::install(this);
 }
 
@@ -38,9 +39,12 @@ QString TScriptedServices::chooseFile(QWidget*, const QString&, const QString&, 
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-bool TScriptedServices::printDialog(QWidget*, QPrinter& printer)
+bool TScriptedServices::printDialog(QWidget* parent, QPrinter& printer)
 {
     ++printDialogs;
+    proposedFiles.append(printer.outputFileName());
+    if (printHandler)
+        return printHandler(parent, printer);
     if (!printAnswer)
         return false;
     if (!printFile.isEmpty()) {
@@ -77,6 +81,11 @@ QString TScriptedServices::installDir() const
     return folder;
 }
 
+QString TScriptedServices::documentsDir() const
+{
+    return documents;
+}
+
 void TScriptedServices::quitProgram()
 {
     ++quitCount;
@@ -95,5 +104,6 @@ void TScriptedServices::clear()
     dialogsShown.clear();
     quitCount = 0;
     printedFiles.clear();
+    proposedFiles.clear();
     printDialogs = 0;
 }

@@ -33,6 +33,7 @@ public:
     void openExternal(const QString& target) override;
     QDateTime now() const override;
     QString installDir() const override;
+    QString documentsDir() const override;
     void quitProgram() override;
 
     // What happened.
@@ -53,9 +54,13 @@ public:
     // "%1" in the name takes the print's number (1, 2, ...).
     QString printFile;
     QStringList printedFiles;    // PDF files printed into, in order
+    QStringList proposedFiles;   // the file each print dialog was offered, in order
+    // When set, answers the print dialog in place of printAnswer.
+    std::function<bool(QWidget* parent, QPrinter& printer)> printHandler;
     int printDialogs = 0;        // times the print dialog was asked for
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
     QString folder;              // defaults to a fresh temporary folder
+    QString documents;           // defaults to another fresh temporary folder
 
     // Last box shown, or an empty call when none.
     TBoxCall lastBox() const;
@@ -63,5 +68,6 @@ public:
 
 private:
     QTemporaryDir m_tempDir;
+    QTemporaryDir m_documentsDir;
     TServices* m_previous = nullptr;
 };

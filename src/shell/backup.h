@@ -1,0 +1,75 @@
+#pragma once
+
+// The daily copy of the archives. At the first start of a day every archive
+// (the year archives *.eur, Anagrafica.pro, Causali.pro) and the password
+// file unins000.dll that changed since its last copy is copied into
+// Backup/AAAA-MM-GG inside the installation folder; the seven most recent
+// day folders are kept and older ones removed.
+//
+// A small list in Backup/ (kBackupListName) remembers, for each file, the
+// size and modification time it had when copied and the day folder holding
+// that copy: a file that still matches, and whose copy is still kept, is not
+// copied again. A file whose only copy sits in a folder about to go is
+// copied again, so every file keeps a copy.
+//
+// Each copy goes to a temporary file renamed into place only when complete,
+// and is read block by block under the archive's shared lock; should a save
+// change the file while it is being copied, the copy starts over. A file that
+// cannot be copied is left out and the others go on; the day counts as done
+// only when every file was copied, so the next start tries again.
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+class QThread;
+
+extern const char* const kBackupFolderName;  // "Backup"
+extern const char* const kBackupListName;    // "Copie.txt", inside Backup/
+constexpr int kBackupDaysKept = 7;
+
+struct TBackupOutcome {
+    enum class TKind {
+        AlreadyDone,  // today's copy was made at an earlier start
+        Done,
+        Failed        // some file (or the folder) could not be copied
+    };
+    TKind kind = TKind::AlreadyDone;
+    QDate day;
+    int copied = 0;
+    QStringList failed;  // names of the files that could not be copied
+};
+
+// The files a backup looks at in folder, by name, sorted.
+QStringList BackupFiles(const QString& folder);
+
+// Makes the backup of day today in folder (the installation folder). Blocks
+// until done; stop, when set, ends it early as a failure.
+TBackupOutcome RunDailyBackup(const QString& folder, const QDate& today,
+                              const std::atomic<bool>* stop = nullptr);
+
+// The line the launcher shows for an outcome; empty when there is nothing to say.
+QString BackupStatusText(const TBackupOutcome& outcome);
+
+// Runs RunDailyBackup on a thread of its own and reports the launcher's line.
+class TDailyBackup : public QObject {
+    Q_OBJECT
+public:
+    explicit TDailyBackup(QObject* parent = nullptr);
+    // Stops a copy still running and waits for its thread.
+    ~TDailyBackup() override;
+
+    // Takes the day and the folder from the services and starts.
+    void start();
+    bool isRunning() const;
+
+signals:
+    // On the interface thread, once the backup ends; text may be empty.
+    void finished(const QString& text);
+
+private:
+    QThread* m_thread = nullptr;
+    std::atomic<bool> m_stop{false};
+};
