@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <libofx/libofx.h>
 #include <cmath>
 #include <map>
@@ -109,8 +110,11 @@ QString storedText(const QString& text, int width)
     }
     if (same)
         return text;
-    const QByteArray bytes = ToCp1252(TrimText(text).left(255)).left(width);
-    return TrimText(FromCp1252(bytes.constData(), int(bytes.size())));
+    // The others through the field's own encoding, so that the cut falls
+    // where the archive's does (a character beyond 16 bits is one "?" there).
+    QVarLengthArray<char, 256> field(width + 1);
+    EncodeField(field.data(), width, text);
+    return DecodeField(field.data(), width);
 }
 
 struct TMovementKey {
@@ -470,6 +474,14 @@ QString signedText(qint64 cents)
     return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) + CentsText(cents);
 }
 
+// True when the signed amount fits the Totale field whole: a longer one
+// would be stored cut, as another amount.
+bool amountFits(qint64 cents)
+{
+    static const int width = fieldWidth("Totale");
+    return signedText(cents).size() <= width;
+}
+
 // Runs of blanks and line breaks as one blank; the text itself, not a copy,
 // when it has none (a statement's lines are many).
 QString collapseBlanks(const QString& text)
@@ -643,6 +655,7 @@ void TStatement::buildLines()
                        && (in.isEmpty() || inRead);
             line.cents = std::llabs(inCents) - std::llabs(outCents);
         }
+        readable = readable && amountFits(line.cents);
         // A movement needs a causale: the counterparty stands in for a
         // missing description.
         if (line.description.isEmpty())
@@ -691,7 +704,8 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
     } else {
         readable = false;
     }
-    if (data.amount_valid && std::isfinite(data.amount) && std::fabs(data.amount) < 1e13) {
+    if (data.amount_valid && std::isfinite(data.amount) && std::fabs(data.amount) < 1e13
+        && amountFits(std::llround(data.amount * 100.0))) {
         line.cents = std::llround(data.amount * 100.0);
     } else {
         readable = false;

@@ -110,6 +110,7 @@ private slots:
     void statementAddsItsMovements_data();
     void statementAddsItsMovements();
     void sameStatementTwiceAddsNothing();
+    void descriptionsAreComparedAsStored();
     void unreadableLinesAreShownAndSkipped();
     void notAStatementImportsNothing();
     void nothingWrittenBeforeConfirmation();
@@ -302,20 +303,51 @@ void TestImportaMovimenti::sameStatementTwiceAddsNothing()
     QCOMPARE(archiveLines(services.folder, 2024), first);
 }
 
+// Descriptions the archive keeps otherwise than read: cut to the field,
+// characters outside Windows-1252 as "?", one "?" for a character beyond
+// 16 bits. A second import still finds each of them.
+void TestImportaMovimenti::descriptionsAreComparedAsStored()
+{
+    TScriptedServices services;
+    const QString emoji = QString::fromUcs4(U"\U0001F4B6");
+    QString text = QStringLiteral("Data;Descrizione;Importo\n");
+    text += "01/03/2024;" + QString(300, 'x') + ";-1,00\n";
+    text += "02/03/2024;" + QString(240, 'a') + emoji.repeated(10) + ";-2,00\n";
+    text += "03/03/2024;" + emoji.repeated(200) + ";-3,00\n";
+    text += QStringLiteral("04/03/2024;Pagamento Łódź  ✓ ;-4,00\n");
+    const QString path = services.folder + "estratto.csv";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    TStatement statement;
+    QVERIFY(statement.load(path, 2026));
+    MarkPresentLines(statement.lines());
+    QCOMPARE(AppendNewLines(statement.lines(), kHolder, {}).added, 4);
+    QVERIFY(archiveLines(services.folder, 2024).last().contains("|Pagamento ?ód? ?|"));
+
+    QVERIFY(statement.load(path, 2026));
+    MarkPresentLines(statement.lines());
+    for (const TStatementLine& line : statement.lines())
+        QCOMPARE(LineStatusText(line.status), QStringLiteral("Già presente"));
+}
+
 void TestImportaMovimenti::unreadableLinesAreShownAndSkipped()
 {
     TScriptedServices services;
     services.fileAnswers << dataFile("conto_illeggibili.csv");
     QStringList shown;
     services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
-        for (int row = 0; row < 7; ++row)
+        for (int row = 0; row < 8; ++row)
             shown << cell(dialog, row, 0) + " " + cell(dialog, row, 5);
     });
     TfrmImportaMovimenti::Open(nullptr);
-    // No date, an amount that cannot be read, a field too many, no such day, no description.
+    // No date, an amount that cannot be read, a field too many, no such day,
+    // no description, an amount wider than the archive's field.
     QCOMPARE(shown, (QStringList{"2 Nuovo", "3 Illeggibile", "4 Illeggibile", "5 Illeggibile",
-                                 "6 Illeggibile", "7 Illeggibile", "8 Nuovo"}));
-    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 5));
+                                 "6 Illeggibile", "7 Illeggibile", "8 Nuovo", "9 Illeggibile"}));
+    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 6));
     const QStringList records = archiveLines(services.folder, 2024);
     QCOMPARE(records.size(), 2);
     QVERIFY(records.at(0).contains("|Primo|10,00|+10,00|"));
