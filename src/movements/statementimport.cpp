@@ -539,7 +539,7 @@ bool TStatement::load(const QString& path, int currentYear)
             return false;
         const QByteArray head = bytes.left(4096).toUpper();
         if (head.contains("OFXHEADER") || head.contains("<OFX>")) {
-            if (loadOfx(path))
+            if (loadOfx(path, bytes))
                 m_kind = Ofx;
             return true;
         }
@@ -675,8 +675,86 @@ namespace {
 
 struct TOfxReader {
     QList<TStatementLine> lines;
+    QList<QByteArray> fitids;  // of each line, empty when it has none
     bool statement = false;
 };
+
+// A transaction's booking date and id as the file writes them.
+struct TOfxPosted {
+    QByteArray fitid;
+    QDate date;
+};
+
+// The text after tag up to the next tag or line end, within [from, to).
+QByteArray ofxValue(const QByteArray& bytes, const QByteArray& upper, const char* tag,
+                    qsizetype from, qsizetype to)
+{
+    const QByteArray key(tag);
+    const qsizetype at = upper.indexOf(key, from);
+    if (at < 0 || at >= to)
+        return {};
+    qsizetype end = at + key.size();
+    while (end < to && bytes.at(end) != '<' && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+        ++end;
+    return bytes.mid(at + key.size(), end - at - key.size()).trimmed();
+}
+
+// The transactions of the file in order, with the day of DTPOSTED as
+// written. libofx gives the date as an instant, whose day depends on the
+// time zone of the file and of this machine: 31/12 at 23:00 in New York
+// is already the next year here.
+QList<TOfxPosted> ofxPostedDates(const QByteArray& bytes)
+{
+    QList<TOfxPosted> posted;
+    const QByteArray upper = bytes.toUpper();
+    qsizetype at = 0;
+    while ((at = upper.indexOf("<STMTTRN>", at)) >= 0) {
+        at += 9;
+        qsizetype end = upper.indexOf("<STMTTRN>", at);
+        const qsizetype close = upper.indexOf("</STMTTRN>", at);
+        if (close >= 0 && (end < 0 || close < end))
+            end = close;
+        if (end < 0)
+            end = upper.size();
+        TOfxPosted transaction;
+        transaction.fitid = ofxValue(bytes, upper, "<FITID>", at, end);
+        const QByteArray day = ofxValue(bytes, upper, "<DTPOSTED>", at, end).left(8);
+        bool digits = day.size() == 8;
+        for (const char c : day)
+            digits = digits && c >= '0' && c <= '9';
+        if (digits)
+            transaction.date = QDate(day.left(4).toInt(), day.mid(4, 2).toInt(), day.mid(6, 2).toInt());
+        posted.append(transaction);
+        at = end;
+    }
+    return posted;
+}
+
+// Each line's date as written in the file, found by its place when the
+// file's transactions and the lines pair off, else by its FITID when that
+// is used once.
+void useWrittenDates(QList<TStatementLine>& lines, const QList<QByteArray>& fitids,
+                     const QList<TOfxPosted>& posted)
+{
+    QHash<QByteArray, int> byId;
+    for (int i = 0; i < posted.size(); ++i) {
+        const QByteArray& id = posted.at(i).fitid;
+        if (!id.isEmpty())
+            byId.insert(id, byId.contains(id) ? -1 : i);
+    }
+    const bool paired = posted.size() == lines.size();
+    for (int i = 0; i < lines.size(); ++i) {
+        int found = -1;
+        if (paired && (fitids.at(i).isEmpty() || posted.at(i).fitid.isEmpty()
+                       || posted.at(i).fitid == fitids.at(i)))
+            found = i;
+        else if (!fitids.at(i).isEmpty())
+            found = byId.value(fitids.at(i), -1);
+        // Only the day of a date the library read is put right.
+        if (found >= 0 && posted.at(found).date.isValid() && lines.at(i).date.isValid())
+            lines[i].date = posted.at(found).date;
+    }
+}
 
 QString ofxText(const char* text)
 {
@@ -689,6 +767,7 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
     reader->statement = true;
     TStatementLine line;
     line.line = int(reader->lines.size()) + 1;
+    reader->fitids.append(data.fi_id_valid ? QByteArray(data.fi_id).trimmed() : QByteArray());
     const QString name = data.name_valid ? ofxText(data.name) : QString();
     const QString memo = data.memo_valid ? ofxText(data.memo) : QString();
     // NAME is the payee or a short description; MEMO, when there, the longer one.
@@ -729,7 +808,7 @@ int ofxAccount(const struct OfxAccountData, void* user)
 
 } // namespace
 
-bool TStatement::loadOfx(const QString& path)
+bool TStatement::loadOfx(const QString& path, const QByteArray& bytes)
 {
     // The library prints its progress on the console unless told not to.
     ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg =
@@ -742,6 +821,7 @@ bool TStatement::loadOfx(const QString& path)
     ofx_set_statement_cb(context.get(), ofxStatement, &reader);
     ofx_set_account_cb(context.get(), ofxAccount, &reader);
     libofx_proc_file(context.get(), QFile::encodeName(path).constData(), OFX);
+    useWrittenDates(reader.lines, reader.fitids, ofxPostedDates(bytes));
     m_lines = std::move(reader.lines);
     return reader.statement;
 }

@@ -89,7 +89,7 @@ public:
 
 private:
     bool loadCsv(QString text);
-    bool loadOfx(const QString& path);
+    bool loadOfx(const QString& path, const QByteArray& bytes);
     void buildLines();
 
     TKind m_kind = Unknown;

@@ -111,6 +111,7 @@ private slots:
     void statementAddsItsMovements();
     void sameStatementTwiceAddsNothing();
     void descriptionsAreComparedAsStored();
+    void ofxDatesAreTheDaysWritten();
     void unreadableLinesAreShownAndSkipped();
     void notAStatementImportsNothing();
     void nothingWrittenBeforeConfirmation();
@@ -331,6 +332,24 @@ void TestImportaMovimenti::descriptionsAreComparedAsStored()
     MarkPresentLines(statement.lines());
     for (const TStatementLine& line : statement.lines())
         QCOMPARE(LineStatusText(line.status), QStringLiteral("Già presente"));
+}
+
+// Dates with a time and a time zone: the day written is the booking date,
+// whatever this machine's zone, and chooses the year's archive.
+void TestImportaMovimenti::ofxDatesAreTheDaysWritten()
+{
+    TScriptedServices services;
+    TStatement statement;
+    QVERIFY(statement.load(dataFile("conto_fusi.ofx"), 2026));
+    MarkPresentLines(statement.lines());
+    QCOMPARE(AppendNewLines(statement.lines(), kHolder, {}).added, 3);
+    QCOMPARE(archiveLines(services.folder, 2023),
+             QStringList{kFlagNo + "|Sì|31/12/2023|Canone dicembre|10,00|-10,00|" + kHolder
+                         + "|Canone dicembre"});
+    const QStringList next = archiveLines(services.folder, 2024);
+    QCOMPARE(next.size(), 2);
+    QVERIFY(next.at(0).contains("|06/05/2024|Utenze maggio|"));
+    QVERIFY(next.at(1).contains("|07/05/2024|Rimborso|"));
 }
 
 void TestImportaMovimenti::unreadableLinesAreShownAndSkipped()
