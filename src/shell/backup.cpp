@@ -107,16 +107,45 @@ bool writeList(const QString& path, const TCopyList& list)
     return file.commit();
 }
 
-// The day folders under root, newest first; only folders named as a date.
+// The day folders under root, newest first; only folders named as a date,
+// and never a link to a folder elsewhere.
 QStringList dayFolders(const QString& root)
 {
     QStringList days;
-    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (name.size() == 10 && QDate::fromString(name, kDayFormat).isValid())
             days << name;
     }
     std::sort(days.begin(), days.end(), std::greater<>());
     return days;
+}
+
+// A name the backup gives the files it writes into a day folder: an
+// archive's, or the temporary one of a copy that never ended.
+bool isCopyName(const QString& name)
+{
+    static const QStringList names{QStringLiteral("Anagrafica.pro"), QStringLiteral("Causali.pro"),
+                                   QStringLiteral("unins000.dll")};
+    const auto isArchive = [](const QString& file) {
+        return file.endsWith(QLatin1String(".eur"), Qt::CaseInsensitive)
+               || names.contains(file, Qt::CaseInsensitive);
+    };
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return isArchive(name) || (dot > 0 && name.size() - dot == 7 && isArchive(name.left(dot)));
+}
+
+// Removes a day folder of older copies: the backup's own files in it, then
+// the folder when nothing else is left. What the user put there stays.
+void removeDayFolder(const QString& path)
+{
+    QDir day(path);
+    for (const QFileInfo& entry :
+         day.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (isCopyName(entry.fileName()))
+            day.remove(entry.fileName());
+    }
+    QDir(path).rmdir(path);
 }
 
 enum class TCopyResult { Copied, Changed, Failed };
@@ -254,7 +283,7 @@ TBackupOutcome RunDailyBackup(const QString& folder, const QDate& today,
         held.insert(entry.day);
     for (const QString& day : days) {
         if (!kept.contains(day) && !held.contains(day))
-            QDir(QDir(root).filePath(day)).removeRecursively();
+            removeDayFolder(QDir(root).filePath(day));
     }
     QDir(root).rmdir(dayName);  // only when nothing was copied into it
 

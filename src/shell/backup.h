@@ -4,7 +4,8 @@
 // (the year archives *.eur, Anagrafica.pro, Causali.pro) and the password
 // file unins000.dll that changed since its last copy is copied into
 // Backup/AAAA-MM-GG inside the installation folder; the seven most recent
-// day folders are kept and older ones removed.
+// day folders are kept, and older ones lose the copies the backup made
+// (a folder goes only once nothing else is left in it).
 //
 // A small list in Backup/ (kBackupListName) remembers, for each file, the
 // size and modification time it had when copied and the day folder holding

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The daily backup of the archives, on a scripted folder and clock.
@@ -20,6 +21,7 @@ private slots:
     void firstStartOfTheDayCopiesEveryArchive();
     void laterDaysCopyOnlyChangedFiles();
     void keepsTheLastSevenDays();
+    void oldFoldersLoseOnlyTheBackupsOwnFiles();
     void failedFileIsReportedAndTriedAgain();
     void lockedArchiveIsNotCopiedTorn();
     void launcherTellsHowItWent_data();
@@ -169,6 +171,28 @@ void TestBackup::keepsTheLastSevenDays()
     write("2026.eur", QByteArray(3414, 'z'));
     QCOMPARE(run(QDate(2027, 3, 1)).copied, 1);
     QCOMPARE(dayFolders().filter("2026-12-").size(), 6);
+}
+
+// An old day folder loses the copies the backup made, and nothing else: a
+// file the user left there stays, and so does its folder; a day folder
+// that is a link to a folder elsewhere is never emptied.
+void TestBackup::oldFoldersLoseOnlyTheBackupsOwnFiles()
+{
+    QTemporaryDir elsewhere;
+    WriteBytes(elsewhere.filePath("2026.eur"), "elsewhere");
+    QVERIFY(QDir().mkpath(path("Backup")));
+    QVERIFY(QFile::link(elsewhere.path(), path("Backup/2026-12-01")));
+    QVERIFY(QDir().mkpath(path("Backup/2026-12-02")));
+    write("Backup/2026-12-02/Causali.pro", "old copy");
+    write("Backup/2026-12-02/2026.eur.a1B2c3", "copy never ended");
+    write("Backup/2026-12-02/appunti.txt", "the user's own");
+    for (int d = 0; d < kBackupDaysKept; ++d) {
+        write("2026.eur", QByteArray(3414 * (d + 1), 'm'));
+        QCOMPARE(int(run(kDay.addDays(d)).kind), int(TBackupOutcome::TKind::Done));
+    }
+    QCOMPARE(FileBytes(elsewhere.filePath("2026.eur")), QByteArray("elsewhere"));
+    QVERIFY(QFileInfo(path("Backup/2026-12-01")).isSymLink());
+    QCOMPARE(QDir(path("Backup/2026-12-02")).entryList(QDir::Files), QStringList{"appunti.txt"});
 }
 
 void TestBackup::failedFileIsReportedAndTriedAgain()
