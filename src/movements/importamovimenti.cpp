@@ -230,11 +230,12 @@ void TfrmImportaMovimenti::cmdScegliClick()
 
 bool TfrmImportaMovimenti::loadFile(const QString& path)
 {
+    m_archiveSkipped = 0;
     const bool opened = m_statement.load(path, Today().year());
     bool usable = opened && m_statement.isStatement();
     if (usable) {
         try {
-            MarkPresentLines(m_statement.lines());
+            m_archiveSkipped = MarkPresentLines(m_statement.lines());
         } catch (const EArchiveError&) {
             m_statement.lines().clear();
             usable = false;
@@ -293,7 +294,7 @@ void TfrmImportaMovimenti::columnChanged()
     m_model->setLines(nullptr);
     m_statement.setMapping(mapping);
     try {
-        MarkPresentLines(m_statement.lines());
+        m_archiveSkipped = MarkPresentLines(m_statement.lines());
     } catch (const EArchiveError&) {
         m_statement.lines().clear();
         ShowError(this, kArchiveFailure);
@@ -305,12 +306,15 @@ void TfrmImportaMovimenti::columnChanged()
 void TfrmImportaMovimenti::showSummary()
 {
     const TCounts counts = countLines(m_statement.lines());
-    lblRiepilogo->setText(
-        QStringLiteral("Righe: %1    Nuove: %2    Già presenti: %3    Illeggibili: %4")
-            .arg(m_statement.lines().size())
-            .arg(counts.fresh)
-            .arg(counts.present)
-            .arg(counts.unreadable));
+    QString text = QStringLiteral("Righe: %1    Nuove: %2    Già presenti: %3    Illeggibili: %4")
+                       .arg(m_statement.lines().size())
+                       .arg(counts.fresh)
+                       .arg(counts.present)
+                       .arg(counts.unreadable);
+    // Records of the archive that could not be compared with the lines.
+    if (m_archiveSkipped > 0)
+        text += QStringLiteral("    Schede illeggibili in archivio: %1").arg(m_archiveSkipped);
+    lblRiepilogo->setText(text);
 }
 
 void TfrmImportaMovimenti::cmdConfermaClick()
@@ -330,7 +334,7 @@ void TfrmImportaMovimenti::cmdConfermaClick()
     bool failed = false;
     try {
         // Another copy of the program may have added some of them meanwhile.
-        MarkPresentLines(lines);
+        m_archiveSkipped = MarkPresentLines(lines);
         const QList<TCausaleTemplate> causali = LoadCausali();
         TProgressGate gate(this, QStringLiteral("Importazione dei movimenti in corso..."),
                            countLines(lines).fresh);

@@ -70,6 +70,7 @@ private:
     void showSummary();
 
     TStatement m_statement;
+    int m_archiveSkipped = 0;  // archive records the last comparison could not read
     TStatementModel* m_model;
     QHBoxLayout* m_columns;
 };

@@ -841,8 +841,9 @@ QString YearArchivePath(int year)
     return InstallPath(yearText(year) + QStringLiteral(".eur"));
 }
 
-void MarkPresentLines(QList<TStatementLine>& lines)
+int MarkPresentLines(QList<TStatementLine>& lines)
 {
+    int skipped = 0;
     const int causaleWidth = fieldWidth("Causale");
     QHash<int, QSet<TMovementKey>> known;  // by year, the archive's movements and earlier lines
     for (TStatementLine& line : lines) {
@@ -863,6 +864,8 @@ void MarkPresentLines(QList<TStatementLine>& lines)
                                qint64 cents = 0;
                                if (date.isValid() && ParseAmountCents(v.at(1), cents))
                                    keys.insert({date.toJulianDay(), cents, v.at(2)});
+                               else
+                                   ++skipped;
                                return true;
                            });
             }
@@ -876,6 +879,7 @@ void MarkPresentLines(QList<TStatementLine>& lines)
             it->insert(key);
         }
     }
+    return skipped;
 }
 
 QList<TCausaleTemplate> LoadCausali()

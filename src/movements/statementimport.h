@@ -107,8 +107,9 @@ QString YearArchivePath(int year);
 // Marks every readable line New or Present: Present when a movement of its
 // year archive, or an earlier line, has its date, signed amount and
 // description (as stored). Reads the archives that exist and creates none.
-// Throws EArchiveError.
-void MarkPresentLines(QList<TStatementLine>& lines);
+// Returns how many records of those archives could not be read (no date or
+// total to compare): they are skipped. Throws EArchiveError.
+int MarkPresentLines(QList<TStatementLine>& lines);
 
 // A causale with its text in lower case, for finding it in descriptions.
 struct TCausaleTemplate {

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -113,6 +114,7 @@ private slots:
     void descriptionsAreComparedAsStored();
     void ofxDatesAreTheDaysWritten();
     void unreadableLinesAreShownAndSkipped();
+    void unreadableArchiveRecordIsSkippedAndCounted();
     void notAStatementImportsNothing();
     void nothingWrittenBeforeConfirmation();
     void holderIsAskedOnceAndRemembered();
@@ -371,6 +373,38 @@ void TestImportaMovimenti::unreadableLinesAreShownAndSkipped()
     QCOMPARE(records.size(), 2);
     QVERIFY(records.at(0).contains("|Primo|10,00|+10,00|"));
     QVERIFY(records.at(1).contains("|Ultimo|20,00|-20,00|"));
+}
+
+// A damaged movement of the archive is left out of the comparison and
+// counted on screen; the records after it are still compared.
+void TestImportaMovimenti::unreadableArchiveRecordIsSkippedAndCounted()
+{
+    TScriptedServices services;
+    {
+        TRecordFile archive(services.folder + "2024.eur", kMovementLayout.size());
+        archive.open();
+        TRecord record(kMovementLayout);
+        record.set("Data", "31/02/2024");
+        record.set("Totale", "+1,00");
+        record.set("Causale", "Danneggiato");
+        archive.append(record);
+        record.set("Data", "02/01/2024");
+        record.set("Totale", "+1234,50");
+        record.set("Causale", "BONIFICO DA CLIENTE FATTURA 12");
+        archive.append(record);
+        archive.close();
+    }
+    services.fileAnswers << dataFile("conto_importo.csv");
+    QString summary;
+    QString first;
+    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+        summary = dialog.findChild<QLabel*>("lblRiepilogo")->text();
+        first = cell(dialog, 0, 5);
+    });
+    TfrmImportaMovimenti::Open(nullptr);
+    QVERIFY2(summary.endsWith("Schede illeggibili in archivio: 1"), qPrintable(summary));
+    QCOMPARE(first, QStringLiteral("Già presente"));
+    QCOMPARE(services.lastBox().text, closingMessage(3, 1, 0));
 }
 
 void TestImportaMovimenti::notAStatementImportsNothing()
