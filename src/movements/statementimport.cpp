@@ -294,7 +294,7 @@ QList<TCsvRow> ParseCsv(QStringView text, QChar separator, QChar quote, int limi
     return rows;
 }
 
-bool ParseAmountCents(const QString& input, qint64& cents)
+bool ParseAmountCents(const QString& input, qint64& cents, char decimalMark)
 {
     // The digits and marks alone, in one pass: blanks, "€", "EUR" and
     // apostrophes (Swiss grouping) drop out, a sign may lead or trail.
@@ -353,10 +353,13 @@ bool ParseAmountCents(const QString& input, qint64& cents)
     if (commas > 0 && dots > 0)
         decimal = lastComma > lastDot ? ',' : '.';
     else if (commas == 1)
-        decimal = ',';
+        // A lone comma with three digits after it groups thousands only
+        // where the file writes decimals with a dot (1,234).
+        decimal = size - lastComma - 1 == 3 && decimalMark == '.' ? 0 : ',';
     else if (dots == 1)
-        // A lone dot with three digits after it groups thousands (1.234).
-        decimal = size - lastDot - 1 == 3 ? 0 : '.';
+        // A lone dot with three digits after it groups thousands (1.234),
+        // unless the file writes decimals with a dot.
+        decimal = size - lastDot - 1 == 3 && decimalMark != '.' ? 0 : '.';
     char grouping = decimal == ',' ? '.' : ',';
     if (decimal == 0 && dots > 0)
         grouping = '.';
@@ -405,6 +408,30 @@ bool ParseAmountCents(const QString& input, qint64& cents)
     const qint64 value = whole * 100 + thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
     cents = negative ? -value : value;
     return true;
+}
+
+char DecimalMarkOf(const QStringList& amounts)
+{
+    int commas = 0;
+    int dots = 0;
+    for (const QString& text : amounts) {
+        const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+        const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+        if (comma >= 0 && dot >= 0) {
+            ++(comma > dot ? commas : dots);
+            continue;
+        }
+        const qsizetype mark = std::max(comma, dot);
+        if (mark < 0 || text.indexOf(text.at(mark)) != mark)
+            continue;
+        // One mark with one or two digits after it is a decimal mark.
+        qsizetype digits = 0;
+        for (qsizetype i = mark + 1; i < text.size() && text.at(i).isDigit(); ++i)
+            ++digits;
+        if (digits == 1 || digits == 2)
+            ++(comma >= 0 ? commas : dots);
+    }
+    return commas == dots ? 0 : (commas > dots ? ',' : '.');
 }
 
 QDate ParseStatementDate(const QString& input, int currentYear)
@@ -619,6 +646,15 @@ void TStatement::buildLines()
     const int debit = column(TColumnRole::Debit);
     const int credit = column(TColumnRole::Credit);
     const qsizetype width = m_header.size();
+    QStringList amounts;
+    for (const TCsvRow& row : m_rows) {
+        for (const int column : {amount, debit, credit}) {
+            if (column >= 0 && column < row.fields.size())
+                amounts << row.fields.at(column);
+        }
+    }
+    const char decimalMark = DecimalMarkOf(amounts);
+    amounts.clear();
     for (const TCsvRow& row : m_rows) {
         const QStringList& f = row.fields;
         bool blank = true;
@@ -640,14 +676,14 @@ void TStatement::buildLines()
         QString amountRead;
         if (amount >= 0) {
             amountRead = at(amount);
-            readable = ParseAmountCents(amountRead, line.cents) && readable;
+            readable = ParseAmountCents(amountRead, line.cents, decimalMark) && readable;
         } else {
             const QString out = at(debit);
             const QString in = at(credit);
             qint64 outCents = 0;
             qint64 inCents = 0;
-            const bool outRead = !out.isEmpty() && ParseAmountCents(out, outCents);
-            const bool inRead = !in.isEmpty() && ParseAmountCents(in, inCents);
+            const bool outRead = !out.isEmpty() && ParseAmountCents(out, outCents, decimalMark);
+            const bool inRead = !in.isEmpty() && ParseAmountCents(in, inCents, decimalMark);
             amountRead = out.isEmpty() ? in
                                        : (in.isEmpty() ? QLatin1Char('-') + out
                                                        : out + QLatin1Char('/') + in);

@@ -42,7 +42,13 @@ QList<TCsvRow> ParseCsv(QStringView text, QChar separator, QChar quote, int limi
 
 // An amount in cents: "1.234,50", "1234.50", "-7,00", "7,00-", "(7.00)",
 // with blanks, "€" or "EUR" around. False when it is not an amount.
-bool ParseAmountCents(const QString& text, qint64& cents);
+// A lone mark before three digits ("1,234", "1.234") is read by the file's
+// decimal mark when it is known ('.' or ','), else the Italian way: the
+// comma is the decimal mark, the dot groups thousands.
+bool ParseAmountCents(const QString& text, qint64& cents, char decimalMark = 0);
+// The decimal mark the amounts of a file show where one can tell ("1,234.50",
+// "7,5", "12.00"), by most of them; 0 when none tells.
+char DecimalMarkOf(const QStringList& amounts);
 // A booking date: dd/mm/yyyy (also with "-" or "."), two-digit years as the
 // date inputs read them, or yyyy-mm-dd; a time after it is ignored.
 QDate ParseStatementDate(const QString& text, int currentYear);

@@ -103,6 +103,8 @@ class TestImportaMovimenti : public QObject {
 private slots:
     void amounts_data();
     void amounts();
+    void amountsOfADecimalDotFile_data();
+    void amountsOfADecimalDotFile();
     void dates_data();
     void dates();
     void headers_data();
@@ -146,6 +148,11 @@ void TestImportaMovimenti::amounts_data()
     QTest::newRow("sign inside") << "12-3" << false << qint64(0);
     QTest::newRow("eur after") << "12,00 EUR" << true << qint64(1200);
     QTest::newRow("groups of two") << "1.23.456,00" << false << qint64(0);
+    QTest::newRow("lone comma, Italian") << "1,234" << true << qint64(123);
+    QTest::newRow("zero with a sign") << "-0,00" << true << qint64(0);
+    QTest::newRow("millions") << "1.234.567,89" << true << qint64(123456789);
+    QTest::newRow("brackets, comma") << "(12,50)" << true << qint64(-1250);
+    QTest::newRow("trailing minus, blanks") << " 12,50 - " << true << qint64(-1250);
 }
 
 void TestImportaMovimenti::amounts()
@@ -155,6 +162,36 @@ void TestImportaMovimenti::amounts()
     QFETCH(qint64, cents);
     qint64 read = 0;
     QCOMPARE(ParseAmountCents(text, read), ok);
+    if (ok)
+        QCOMPARE(read, cents);
+}
+
+// A file that writes decimals with a dot reads a lone comma before three
+// digits as thousands, and a lone dot as its decimal mark.
+void TestImportaMovimenti::amountsOfADecimalDotFile_data()
+{
+    QTest::addColumn<QStringList>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("cents");
+    const QStringList dotted{"-3.50", "1500.00", "1,234", "7"};
+    const QStringList italian{"-3,50", "1.500,00", "1,234"};
+    QTest::newRow("comma groups") << dotted << "1,234" << true << qint64(123400);
+    QTest::newRow("dot is decimal") << dotted << "1.234" << true << qint64(123);
+    QTest::newRow("two groups") << dotted << "-1,234,567" << true << qint64(-123456700);
+    QTest::newRow("Italian file") << italian << "1,234" << true << qint64(123);
+    QTest::newRow("Italian file, dot groups") << italian << "1.234" << true << qint64(123400);
+    QTest::newRow("nothing tells") << QStringList{"7", "1,234"} << "1,234" << true << qint64(123);
+}
+
+void TestImportaMovimenti::amountsOfADecimalDotFile()
+{
+    QFETCH(QStringList, column);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, cents);
+    qint64 read = 0;
+    QCOMPARE(ParseAmountCents(text, read, DecimalMarkOf(column)), ok);
     if (ok)
         QCOMPARE(read, cents);
 }
@@ -244,6 +281,7 @@ void TestImportaMovimenti::statementAddsItsMovements_data()
                n + "|Sì|03/02/2024|Card payment \"Bar Roma\" Roma|3,50|-3,50|" + kHolder
                    + "|Card payment \"Bar Roma\" Roma",
                n + "|Sì|04/02/2024|Fee|1,00|-1,00|" + kHolder + "|Bank",
+               n + "|Sì|05/02/2024|Rent|1200,00|-1200,00|" + kHolder + "|Landlord",
            }
         << 0;
     QTest::newRow("OFX") << "conto.ofx" << 2024
