@@ -277,7 +277,10 @@ QList<TCsvRow> ParseCsv(QStringView text, QChar separator, QChar quote, int limi
                     ++i;
                 field = text.mid(start, i - start).toString();
             }
-            row.fields.append(field);
+            if (row.fields.size() < kMaxCsvFields)
+                row.fields.append(field);
+            else if (!row.tooWide && !TrimText(field).isEmpty())
+                row.tooWide = true;
             if (i < n && text[i] == separator) {
                 ++i;
                 continue;
@@ -594,7 +597,7 @@ bool TStatement::loadCsv(QString text)
             const QList<TCsvRow> sample = ParseCsv(text, separator, quote, kSniffRows);
             for (int r = 0; r < sample.size(); ++r) {
                 const QStringList& fields = sample.at(r).fields;
-                if (fields.size() < 2)
+                if (fields.size() < 2 || sample.at(r).tooWide)
                     continue;
                 QList<TColumnRole> mapping;
                 if (const auto it = remembered.find(headerKey(fields));
@@ -668,7 +671,7 @@ void TStatement::buildLines()
         const QString dateRead = at(date);
         line.description = collapseBlanks(at(description));
         line.counterparty = collapseBlanks(at(counterparty));
-        bool readable = f.size() >= width && date >= 0;
+        bool readable = f.size() >= width && date >= 0 && !row.tooWide;
         for (qsizetype i = width; i < f.size(); ++i)
             readable = readable && TrimText(f.at(i)).isEmpty();
         line.date = ParseStatementDate(dateRead, m_currentYear);

@@ -34,7 +34,13 @@ QString DecodeStatementText(const QByteArray& bytes);
 struct TCsvRow {
     int line = 0;  // 1-based line of the file where the row starts
     QStringList fields;
+    bool tooWide = false;  // text in a field past the first kMaxCsvFields
 };
+
+// Fields kept of a row. No statement has so many columns; keeping every
+// field of a junk row (a line of separators) would cost a file's worth of
+// memory and time. Empty fields past them change nothing and are dropped.
+constexpr int kMaxCsvFields = 256;
 
 // RFC 4180 rows: quoted fields may hold separators, doubled quotes and line
 // breaks. At most limit rows when limit is not negative.

@@ -109,6 +109,7 @@ private slots:
     void dates();
     void headers_data();
     void headers();
+    void junkRowKeepsFewFields();
 
     void statementAddsItsMovements_data();
     void statementAddsItsMovements();
@@ -242,6 +243,20 @@ void TestImportaMovimenti::headers()
     QFETCH(QStringList, header);
     QFETCH(QList<TColumnRole>, roles);
     QCOMPARE(MatchHeader(header), roles);
+}
+
+// A line of separators is not kept field by field; text past the kept
+// fields still makes the row unreadable, as a field too many does.
+void TestImportaMovimenti::junkRowKeepsFewFields()
+{
+    const QString text = "Data;Descrizione;Importo\n01/02/2024;Uno;1,00" + QString(100000, ';')
+                         + "\n02/02/2024;Due;2,00" + QString(300, ';') + "x\n";
+    const QList<TCsvRow> rows = ParseCsv(text, ';', '"');
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(1).fields.size(), kMaxCsvFields);
+    QVERIFY(!rows.at(1).tooWide);
+    QCOMPARE(rows.at(2).fields.size(), kMaxCsvFields);
+    QVERIFY(rows.at(2).tooWide);
 }
 
 void TestImportaMovimenti::statementAddsItsMovements_data()
