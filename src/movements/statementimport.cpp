@@ -22,6 +22,9 @@ namespace {
 
 // Rows looked at to find the separator, the quote and the header.
 constexpr int kSniffRows = 40;
+// A bank's statement of many years is a few tens of MB; a larger file is
+// something else chosen by mistake, and reading it whole could exhaust memory.
+constexpr qint64 kMaxStatementBytes = qint64(128) << 20;
 
 struct TRoleName {
     const char* name;
@@ -562,9 +565,11 @@ bool TStatement::load(const QString& path, int currentYear)
     QString text;
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStatementBytes)
             return false;
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = file.read(kMaxStatementBytes + 1);
+        if (bytes.size() > kMaxStatementBytes)
+            return false;
         if (file.error() != QFileDevice::NoError)
             return false;
         const QByteArray head = bytes.left(4096).toUpper();

@@ -84,7 +84,8 @@ public:
     enum TKind { Unknown, Csv, Ofx };
 
     // Reads the file. False, with nothing read, when the file cannot be
-    // opened. A file that is no statement gives kind Unknown.
+    // opened or is far larger than any statement (128 MB). A file that is
+    // no statement gives kind Unknown.
     bool load(const QString& path, int currentYear);
 
     TKind kind() const { return m_kind; }

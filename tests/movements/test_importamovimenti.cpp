@@ -119,6 +119,7 @@ private slots:
     void unreadableLinesAreShownAndSkipped();
     void unreadableArchiveRecordIsSkippedAndCounted();
     void notAStatementImportsNothing();
+    void hugeFileIsNotRead();
     void nothingWrittenBeforeConfirmation();
     void holderIsAskedOnceAndRemembered();
     void changedColumnIsUsedAndRemembered();
@@ -469,6 +470,24 @@ void TestImportaMovimenti::notAStatementImportsNothing()
     QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
     QVERIFY(services.lastBox().text.startsWith("Attenzione: il file scelto non è un estratto conto."));
     QCOMPARE(QDir(services.folder).entryList(QDir::Files), QStringList());
+}
+
+// A file far larger than any statement (a disk image chosen by mistake)
+// is not read into memory: it cannot be imported.
+void TestImportaMovimenti::hugeFileIsNotRead()
+{
+    TScriptedServices services;
+    const QString path = services.folder + "immagine.csv";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Data;Descrizione;Importo\n01/02/2024;Uno;1,00\n");
+        QVERIFY(file.resize(qint64(129) << 20));  // sparse: no disk space taken
+    }
+    services.fileAnswers << path;
+    TfrmImportaMovimenti::Open(nullptr);
+    QVERIFY(services.dialogsShown.isEmpty());
+    QCOMPARE(services.lastBox().text, QStringLiteral("Attenzione: il file scelto non può essere letto."));
 }
 
 void TestImportaMovimenti::nothingWrittenBeforeConfirmation()
