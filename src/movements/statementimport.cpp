@@ -674,8 +674,8 @@ void TStatement::buildLines()
         TStatementLine line;
         line.line = row.line;
         const QString dateRead = at(date);
-        line.description = collapseBlanks(at(description));
-        line.counterparty = collapseBlanks(at(counterparty));
+        line.description = collapseBlanks(at(description)).left(kMaxLineText);
+        line.counterparty = collapseBlanks(at(counterparty)).left(kMaxLineText);
         bool readable = f.size() >= width && date >= 0 && !row.tooWide;
         for (qsizetype i = width; i < f.size(); ++i)
             readable = readable && TrimText(f.at(i)).isEmpty();
@@ -802,7 +802,7 @@ void useWrittenDates(QList<TStatementLine>& lines, const QList<QByteArray>& fiti
 
 QString ofxText(const char* text)
 {
-    return TrimText(DecodeStatementText(QByteArray(text))).simplified();
+    return TrimText(DecodeStatementText(QByteArray(text))).simplified().left(kMaxLineText);
 }
 
 int ofxTransaction(const struct OfxTransactionData data, void* user)

@@ -63,6 +63,11 @@ QString CentsText(qint64 cents);
 
 enum class TLineStatus { New, Present, Unreadable };
 
+// Characters of a description or counterparty kept from the file: far more
+// than the archive stores (it keeps 250), far fewer than a junk field holds,
+// which the preview would lay out at every repaint.
+constexpr int kMaxLineText = 1024;
+
 struct TStatementLine {
     int line = 0;           // line of the file (CSV) or transaction number (OFX)
     TLineStatus status = TLineStatus::Unreadable;

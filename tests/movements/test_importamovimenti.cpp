@@ -110,6 +110,7 @@ private slots:
     void headers_data();
     void headers();
     void junkRowKeepsFewFields();
+    void longFieldIsKeptAsFarAsStored();
 
     void statementAddsItsMovements_data();
     void statementAddsItsMovements();
@@ -258,6 +259,30 @@ void TestImportaMovimenti::junkRowKeepsFewFields()
     QVERIFY(!rows.at(1).tooWide);
     QCOMPARE(rows.at(2).fields.size(), kMaxCsvFields);
     QVERIFY(rows.at(2).tooWide);
+}
+
+// A field of megabytes is kept only as far as anything uses it: the archive
+// stores the same, and the preview does not lay out megabytes at each repaint.
+void TestImportaMovimenti::longFieldIsKeptAsFarAsStored()
+{
+    TScriptedServices services;
+    const QString path = services.folder + "lungo.csv";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Data;Descrizione;Controparte;Importo\n01/02/2024;" + QByteArray(1 << 20, 'd')
+                   + ";" + QByteArray(1 << 20, 'c') + ";1,00\n");
+    }
+    TStatement statement;
+    QVERIFY(statement.load(path, 2026));
+    QCOMPARE(statement.lines().size(), 1);
+    QCOMPARE(statement.lines().at(0).description.size(), kMaxLineText);
+    QCOMPARE(statement.lines().at(0).counterparty.size(), kMaxLineText);
+    MarkPresentLines(statement.lines());
+    QCOMPARE(AppendNewLines(statement.lines(), kHolder, {}).added, 1);
+    QCOMPARE(archiveLines(services.folder, 2024),
+             QStringList{kFlagYes + "|No|01/02/2024|" + QString(250, 'd') + "|1,00|+1,00|"
+                         + QString(50, 'c') + "|" + kHolder});
 }
 
 void TestImportaMovimenti::statementAddsItsMovements_data()
