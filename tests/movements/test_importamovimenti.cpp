@@ -9,6 +9,7 @@
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "movements/statementimport.h"
+#include "filebytes.h"
 #include "scriptedservices.h"
 
 #include "../core/lockfixture.h"
@@ -267,12 +268,8 @@ void TestImportaMovimenti::longFieldIsKeptAsFarAsStored()
 {
     TScriptedServices services;
     const QString path = services.folder + "lungo.csv";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Data;Descrizione;Controparte;Importo\n01/02/2024;" + QByteArray(1 << 20, 'd')
-                   + ";" + QByteArray(1 << 20, 'c') + ";1,00\n");
-    }
+    WriteBytes(path, "Data;Descrizione;Controparte;Importo\n01/02/2024;" + QByteArray(1 << 20, 'd')
+                         + ";" + QByteArray(1 << 20, 'c') + ";1,00\n");
     TStatement statement;
     QVERIFY(statement.load(path, 2026));
     QCOMPARE(statement.lines().size(), 1);
@@ -398,11 +395,7 @@ void TestImportaMovimenti::descriptionsAreComparedAsStored()
     text += "03/03/2024;" + emoji.repeated(200) + ";-3,00\n";
     text += QStringLiteral("04/03/2024;Pagamento Łódź  ✓ ;-4,00\n");
     const QString path = services.folder + "estratto.csv";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
+    WriteBytes(path, text.toUtf8());
     TStatement statement;
     QVERIFY(statement.load(path, 2026));
     MarkPresentLines(statement.lines());
@@ -503,12 +496,8 @@ void TestImportaMovimenti::hugeFileIsNotRead()
 {
     TScriptedServices services;
     const QString path = services.folder + "immagine.csv";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Data;Descrizione;Importo\n01/02/2024;Uno;1,00\n");
-        QVERIFY(file.resize(qint64(129) << 20));  // sparse: no disk space taken
-    }
+    WriteBytes(path, "Data;Descrizione;Importo\n01/02/2024;Uno;1,00\n");
+    QVERIFY(QFile::resize(path, qint64(129) << 20));  // sparse: no disk space taken
     services.fileAnswers << path;
     TfrmImportaMovimenti::Open(nullptr);
     QVERIFY(services.dialogsShown.isEmpty());
