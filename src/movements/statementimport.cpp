@@ -733,10 +733,13 @@ struct TOfxPosted {
 QByteArray ofxValue(const QByteArray& bytes, const QByteArray& upper, const char* tag,
                     qsizetype from, qsizetype to)
 {
-    const QByteArray key(tag);
-    const qsizetype at = upper.indexOf(key, from);
-    if (at < 0 || at >= to)
+    // Looked for within the transaction only: a tag it lacks must not send
+    // the search through the rest of the file, once per transaction.
+    const QByteArrayView key(tag);
+    const qsizetype found = QByteArrayView(upper).sliced(from, to - from).indexOf(key);
+    if (found < 0)
         return {};
+    const qsizetype at = from + found;
     qsizetype end = at + key.size();
     while (end < to && bytes.at(end) != '<' && bytes.at(end) != '\n' && bytes.at(end) != '\r')
         ++end;
@@ -752,10 +755,12 @@ QList<TOfxPosted> ofxPostedDates(const QByteArray& bytes)
     QList<TOfxPosted> posted;
     const QByteArray upper = bytes.toUpper();
     qsizetype at = 0;
+    qsizetype close = 0;  // the next closing tag; -1 once there is none left
     while ((at = upper.indexOf("<STMTTRN>", at)) >= 0) {
         at += 9;
         qsizetype end = upper.indexOf("<STMTTRN>", at);
-        const qsizetype close = upper.indexOf("</STMTTRN>", at);
+        if (close >= 0 && close < at)
+            close = upper.indexOf("</STMTTRN>", at);
         if (close >= 0 && (end < 0 || close < end))
             end = close;
         if (end < 0)
