@@ -5,6 +5,7 @@
 #include "scriptedservices.h"
 #include "unpaid/menuinsoluti.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QSignalSpy>
@@ -37,6 +38,8 @@ class TestKeyboard : public QObject {
 private slots:
     void keysDoWhatTheirCommandsDo_data();
     void keysDoWhatTheirCommandsDo();
+    void openListKeepsItsKeys_data();
+    void openListKeepsItsKeys();
     void everyInputHasAName_data();
     void everyInputHasAName();
     void namesComeFromCaptions_data();
@@ -117,6 +120,50 @@ void TestKeyboard::keysDoWhatTheirCommandsDo()
     const QStringList pressed = outcome([&] { QTest::keySequence(input, key); });
     QVERIFY(clicked != untouched);
     QCOMPARE(pressed, clicked);
+}
+
+void TestKeyboard::openListKeepsItsKeys_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("moves");  // the list's current row
+    QTest::newRow("Escape closes the list only") << QKeySequence(Qt::Key_Escape) << false;
+    QTest::newRow("Page Down pages the list") << QKeySequence(Qt::Key_PageDown) << true;
+    QTest::newRow("Ctrl+End goes to its end") << QKeySequence(QStringLiteral("Ctrl+End")) << true;
+}
+
+void TestKeyboard::openListKeepsItsKeys()
+{
+    // A key pressed in an open drop-down list is the list's own, not a
+    // command of the changed card under it.
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, moves);
+    TScriptedServices services;
+    services.questionAnswers = {TAnswer::Cancel, TAnswer::Cancel};
+    TfrmAnagrafica editor;
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.txtProvRes->setFocus();
+    QTest::keyClicks(editor.txtProvRes, QStringLiteral("rm"));
+    QVERIFY(editor.isCardChanged());
+    QTest::keyClick(editor.txtProvRes, Qt::Key_F4);
+    QTRY_VERIFY(editor.txtProvRes->view()->isVisible());
+    const int row = editor.txtProvRes->view()->currentIndex().row();
+    QTest::keySequence(QApplication::focusWidget(), key);
+    QCOMPARE(editor.txtProvRes->view()->currentIndex().row() != row, moves);
+    QVERIFY(services.questions.isEmpty());
+    QVERIFY(services.boxes.isEmpty());
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.lblPosizione->text(), QString());
+
+    // Once the list is closed, Escape asks about the card, once.
+    if (editor.txtProvRes->view()->isVisible())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!editor.txtProvRes->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(services.questions.size(), 1);
+    QVERIFY(editor.isVisible());  // Annulla
+    QVERIFY(editor.isCardChanged());
 }
 
 void TestKeyboard::everyInputHasAName_data()
