@@ -257,13 +257,14 @@ QHBoxLayout* TCardEditor::addCardBody(QBoxLayout* root, QWidget*& body)
 
 QToolButton* TCardEditor::makeFieldCommand(const QString& name, const QString& icon,
                                            const QString& hint,
-                                           const std::function<void()>& action)
+                                           const std::function<void()>& action,
+                                           const QString& spoken)
 {
     QToolButton* button = MakePictureCommand(this, name, icon, 22);
     m_status->addHint(button, hint);
     connect(button, &QToolButton::clicked, this, action);
     button->setToolTip(hint);
-    button->setAccessibleName(hintName(hint));
+    button->setAccessibleName(spoken.isEmpty() ? hintName(hint) : spoken);
     // Tab reaches the aid right after its input; Space runs it.
     button->setFocusPolicy(Qt::TabFocus);
     return button;

@@ -44,6 +44,8 @@ private slots:
     void everyInputHasAName();
     void namesComeFromCaptions_data();
     void namesComeFromCaptions();
+    void aidsHaveNamesOfTheirOwn_data();
+    void aidsHaveNamesOfTheirOwn();
     void yearMenuKeys();
 };
 
@@ -215,6 +217,14 @@ void TestKeyboard::namesComeFromCaptions_data()
     QTest::newRow("causale") << "causali" << "txtTariffa" << "Tariffa applicata";
     QTest::newRow("toolbar command") << "causali" << "cmdSalva" << "Salva";
     QTest::newRow("entry aid") << "causali" << "chkIva" << "Controlla il numero di partita IVA";
+    QTest::newRow("calendar of the operation date")
+        << "movimenti" << "impData" << "Importa la data operazione dal calendario";
+    QTest::newRow("calendar of the due date")
+        << "movimenti" << "impDataSca" << "Importa la data scadenza dal calendario";
+    QTest::newRow("payer from the registry")
+        << "causali" << "impPagatore" << "Importa il Pagatore dall'archivio anagrafico";
+    QTest::newRow("beneficiary from the registry")
+        << "movimenti" << "impBeneficiario" << "Importa il Beneficiario dall'archivio anagrafico";
 }
 
 void TestKeyboard::namesComeFromCaptions()
@@ -235,6 +245,34 @@ void TestKeyboard::namesComeFromCaptions()
     const QList<QLabel*> labels = screen->findChildren<QLabel*>();
     QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
                         [&](const QLabel* label) { return label->buddy() == widget; }));
+}
+
+void TestKeyboard::aidsHaveNamesOfTheirOwn_data()
+{
+    everyInputHasAName_data();
+}
+
+void TestKeyboard::aidsHaveNamesOfTheirOwn()
+{
+    // Two aids that look alike (the two calendars) are told apart by name,
+    // while their hints stay the ones the status line shows.
+    QFETCH(QString, editor);
+    TScriptedServices services;
+    const std::unique_ptr<TCardEditor> screen = makeEditor(editor);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QMap<QString, QString> owners;  // name -> aid
+    for (QToolButton* aid : screen->findChildren<QToolButton*>()) {
+        if (!(aid->focusPolicy() & Qt::TabFocus) || !aid->isVisibleTo(screen.get()))
+            continue;
+        const QString name = accessibleName(aid);
+        QVERIFY2(!owners.contains(name),
+                 qPrintable(name + QStringLiteral(": ") + owners.value(name) +
+                            QStringLiteral(", ") + aid->objectName()));
+        owners.insert(name, aid->objectName());
+        QCOMPARE(aid->toolTip(), aid->property("contaviaHint").toString());
+    }
+    QVERIFY(owners.size() >= 4);
 }
 
 void TestKeyboard::yearMenuKeys()
