@@ -141,6 +141,8 @@ private:
     void newCard();
     // Refuses an amount input holding a text the amount rules cannot read.
     bool checkAmounts();
+    // Every amount input as leaving it would leave it.
+    void completeAmounts();
     // The card's field texts as they compare: amounts by their normal form.
     QStringList cardImage() const;
     QWidget* controlFor(int field) const;
