@@ -164,6 +164,9 @@ struct TCommonCommand {
     const char* icon;
     const char* hint;
     void (TCardEditor::*slot)();
+    // The command hands the card as it stands to another screen (a print):
+    // an amount still being typed is completed first, as leaving it would.
+    bool completesAmounts = false;
 };
 
 const TCommonCommand kCommonCommands[] = {
@@ -176,7 +179,7 @@ const TCommonCommand kCommonCommands[] = {
     {"cmdSalva", ":/icons/salva.svg", "Salva la scheda corrente in archivio.",
      &TCardEditor::cmdSalvaClick},
     {"cmdTrova", ":/icons/trova.svg", "Trova una scheda in archivio.", nullptr},
-    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr},
+    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr, true},
     {"cmdPrimo", ":/icons/primo.svg", "Visualizza la prima scheda in archivio.",
      &TCardEditor::cmdPrimoClick},
     {"cmdIndietro", ":/icons/indietro.svg", "Visualizza la scheda precedente in archivio.",
@@ -202,10 +205,16 @@ QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name,
         if (name != QLatin1String(command.name))
             continue;
         Q_ASSERT_X(action || command.slot, "TCardEditor", command.name);
-        return action ? addCommand(bar, name, QString::fromUtf8(command.icon),
-                                   QString::fromUtf8(command.hint), action)
-                      : addCommand(bar, name, QString::fromUtf8(command.icon),
-                                   QString::fromUtf8(command.hint), command.slot);
+        std::function<void()> run = action;
+        if (!run)
+            run = [this, slot = command.slot] { (this->*slot)(); };
+        if (command.completesAmounts)
+            run = [this, run] {
+                completeAmounts();
+                run();
+            };
+        return addCommand(bar, name, QString::fromUtf8(command.icon),
+                          QString::fromUtf8(command.hint), run);
     }
     Q_ASSERT_X(false, "TCardEditor", qPrintable(name));
     return nullptr;
@@ -257,13 +266,14 @@ QHBoxLayout* TCardEditor::addCardBody(QBoxLayout* root, QWidget*& body)
 
 QToolButton* TCardEditor::makeFieldCommand(const QString& name, const QString& icon,
                                            const QString& hint,
-                                           const std::function<void()>& action)
+                                           const std::function<void()>& action,
+                                           const QString& spoken)
 {
     QToolButton* button = MakePictureCommand(this, name, icon, 22);
     m_status->addHint(button, hint);
     connect(button, &QToolButton::clicked, this, action);
     button->setToolTip(hint);
-    button->setAccessibleName(hintName(hint));
+    button->setAccessibleName(spoken.isEmpty() ? hintName(hint) : spoken);
     // Tab reaches the aid right after its input; Space runs it.
     button->setFocusPolicy(Qt::TabFocus);
     return button;
@@ -526,6 +536,14 @@ void TCardEditor::cmdDuplicaClick()
     if (QWidget* first = firstField())
         first->setFocus(Qt::OtherFocusReason);
     ShowInfo(this, kDuplicateDone);
+}
+
+void TCardEditor::completeAmounts()
+{
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        if (auto* edit = qobject_cast<QLineEdit*>(controlFor(i)))
+            CompleteAmountInput(edit);
+    }
 }
 
 bool TCardEditor::checkAmounts()

@@ -104,9 +104,11 @@ protected:
     QLabel* makePositionLabel();
     // The card's area under the toolbar, panCard, laid out in columns.
     QHBoxLayout* addCardBody(QBoxLayout* root, QWidget*& body);
-    // A small picture command beside an input.
+    // A small picture command beside an input. Its accessible name is the
+    // hint, unless spoken says which of two alike aids it is.
     QToolButton* makeFieldCommand(const QString& name, const QString& icon, const QString& hint,
-                                  const std::function<void()>& action);
+                                  const std::function<void()>& action,
+                                  const QString& spoken = QString());
     // The card's outer layout, without margins; the toolbar goes in first.
     QVBoxLayout* makeCardLayout();
     // A hidden label that carries a field the user does not type.
@@ -139,6 +141,8 @@ private:
     void newCard();
     // Refuses an amount input holding a text the amount rules cannot read.
     bool checkAmounts();
+    // Every amount input as leaving it would leave it.
+    void completeAmounts();
     // The card's field texts as they compare: amounts by their normal form.
     QStringList cardImage() const;
     QWidget* controlFor(int field) const;

@@ -89,8 +89,7 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress)
             return keyPress(widget, static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (event->type() == QEvent::FocusIn && !staysInInput(event)) {
             widget->setProperty(kEditedProperty, false);
             // The click that brings the focus into an amount selects it all,
             // like Tab and Enter; the next click places the caret.
@@ -121,22 +120,23 @@ public:
             if (auto* edit = untouchedZero(widget))
                 edit->clear();
         }
-        // A popup (the context menu) takes the focus without the input being left.
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            auto* edit = qobject_cast<QLineEdit*>(widget);
-            // A damaged text stays as it is, for the save to refuse, rather
-            // than turn silently into "0,00".
-            if (edit && kindOf(widget) == TInputKind::Amount &&
-                IsAmountInputReadable(edit->text())) {
-                const int decimals = widget->property(kDecimalsProperty).toInt();
-                edit->setText(NormalizeAmount(edit->text(), decimals));
-            }
+        if (event->type() == QEvent::FocusOut && !staysInInput(event)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                CompleteAmountInput(edit);
         }
         return false;
     }
 
 private:
+    // A popup (the context menu) or another window (a question over the
+    // card) takes the focus while the input stays its window's focus: the
+    // input is not left, and what is being typed stays as it is.
+    static bool staysInInput(QEvent* event)
+    {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    }
+
     static TInputKind kindOf(QWidget* widget)
     {
         const QVariant v = widget->property(kKindProperty);
@@ -413,6 +413,15 @@ int AmountDecimals(const QWidget* widget)
 bool IsAmountInputReadable(const QString& text)
 {
     return IsAmountReadable(text) || TrimText(text) == QLatin1String(",");
+}
+
+void CompleteAmountInput(QLineEdit* edit)
+{
+    const int decimals = AmountDecimals(edit);
+    // A damaged text stays as it is, for the save to refuse, rather than
+    // turn silently into "0,00".
+    if (decimals >= 0 && IsAmountInputReadable(edit->text()))
+        edit->setText(NormalizeAmount(edit->text(), decimals));
 }
 
 void SetTypingLimit(QLineEdit* edit, int typed)

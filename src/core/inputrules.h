@@ -36,6 +36,11 @@ int AmountDecimals(const QWidget* widget);
 // left, and a save refuses it. A lone comma is an amount being typed.
 bool IsAmountInputReadable(const QString& text);
 
+// Completes an amount input's text as leaving the input does: normalised
+// with its decimals, unless the amount rules cannot read it. Any other
+// input is left as it is.
+void CompleteAmountInput(QLineEdit* edit);
+
 // Lets the user type or paste at most typed characters into edit, while a
 // text the program sets (a stored card, a picker) keeps up to the input's
 // maxLength, which the caller sets to its record field's width: a plain

@@ -256,7 +256,9 @@ QGridLayout* TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* b
     grid->addWidget(addInput(txtPagatore, QStringLiteral("Pagatore"), 50), row, 1);
     grid->addWidget(makeFieldCommand(QStringLiteral("impPagatore"),
                                      QStringLiteral(":/icons/importa_anagrafica.svg"),
-                                     kImportRegistryHint, [this] { impPagatoreClick(); }),
+                                     kImportRegistryHint, [this] { impPagatoreClick(); },
+                                     QStringLiteral("Importa il Pagatore dall'archivio "
+                                                    "anagrafico")),
                     row++, 2);
     txtRecapitoPag = new QLineEdit;
     grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:")), row, 0);
@@ -311,7 +313,9 @@ QGridLayout* TPaymentCardEditor::addPaymentSection(QVBoxLayout* column, QWidget*
     grid->addWidget(addInput(txtBeneficiario, QStringLiteral("Beneficiario"), 50), row, 1);
     grid->addWidget(makeFieldCommand(QStringLiteral("impBeneficiario"),
                                      QStringLiteral(":/icons/importa_anagrafica.svg"),
-                                     kImportRegistryHint, [this] { impBeneficiarioClick(); }),
+                                     kImportRegistryHint, [this] { impBeneficiarioClick(); },
+                                     QStringLiteral("Importa il Beneficiario dall'archivio "
+                                                    "anagrafico")),
                     row++, 2);
     txtRecapitoBen = new QLineEdit;
     grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:")), row, 0);

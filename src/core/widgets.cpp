@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QIcon>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -118,6 +120,43 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
     return button;
 }
 
+namespace {
+
+// An open popup (a drop-down list, a menu) keeps the command keys for
+// itself: Escape closes the list, Page Down pages it. A drop-down list
+// closes itself as Escape's override passes, and the key would then run
+// the Esci of the window under it too.
+class TPopupKeysRule : public QObject {
+public:
+    static void add(const QList<QKeySequence>& keys)
+    {
+        static auto* rule = new TPopupKeysRule;
+        for (const QKeySequence& key : keys) {
+            if (!rule->m_keys.contains(key))
+                rule->m_keys.append(key);
+        }
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget())
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (!m_keys.contains(pressed))
+            return false;
+        // Accepted, the override hands the key to the popup as a plain press.
+        event->accept();
+        return true;
+    }
+
+private:
+    TPopupKeysRule() : QObject(qApp) { qApp->installEventFilter(this); }
+
+    QList<QKeySequence> m_keys;
+};
+
+} // namespace
+
 QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& caption,
                           const QList<QKeySequence>& keys, const std::function<void()>& action)
 {
@@ -128,6 +167,7 @@ QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& capt
     }
     command->setToolTip(caption + QStringLiteral(" (") +
                         keys.first().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    TPopupKeysRule::add(keys);
     auto* shortcut = new QShortcut(screen);
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);

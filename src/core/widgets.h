@@ -31,7 +31,8 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
 
 // Lets keys do action anywhere in screen's window, and names command after
 // caption: its accessible name is caption, its tooltip caption followed by
-// the first key ("Salva (Ctrl+S)"). Without keys there is no shortcut.
+// the first key ("Salva (Ctrl+S)"). Without keys there is no shortcut. While
+// a popup is open (a drop-down list), the keys are the popup's own.
 QShortcut* SetCommandKeys(QWidget* screen, QWidget* command, const QString& caption,
                           const QList<QKeySequence>& keys, const std::function<void()>& action);
 

@@ -106,7 +106,9 @@ void TfrmMovimenti::buildUi()
     grid->addLayout(dateRow(addInput(txtData, QStringLiteral("Data"), 10),
                             makeFieldCommand(QStringLiteral("impData"),
                                              QStringLiteral(":/icons/calendario.svg"),
-                                             calendarHint, [this] { impDataClick(); })),
+                                             calendarHint, [this] { impDataClick(); },
+                                             QStringLiteral("Importa la data operazione dal "
+                                                            "calendario"))),
                     row++, 1);
 
     txtCausale = new QLineEdit;
@@ -133,7 +135,9 @@ void TfrmMovimenti::buildUi()
     grid->addLayout(dateRow(addInput(txtDataSca, QStringLiteral("DataSca"), 10),
                             makeFieldCommand(QStringLiteral("impDataSca"),
                                              QStringLiteral(":/icons/calendario.svg"),
-                                             calendarHint, [this] { impDataScaClick(); })),
+                                             calendarHint, [this] { impDataScaClick(); },
+                                             QStringLiteral("Importa la data scadenza dal "
+                                                            "calendario"))),
                     row++, 1);
 
     txtPreavviso = new QLineEdit;

@@ -18,6 +18,7 @@ private slots:
     void escapeReachesTheDialog_data();
     void escapeReachesTheDialog();
     void amountKeysAndNormalisation();
+    void amountKeptWhileAnotherWindowIsActive();
     void amountInputHolds_data();
     void amountInputHolds();
     void amountEditingKeys();
@@ -111,6 +112,29 @@ void TestInputRules::amountKeysAndNormalisation()
     m_second->setText(QStringLiteral("3,14159"));
     m_first->setFocus();
     QCOMPARE(m_second->text(), QStringLiteral("3,1416"));
+}
+
+void TestInputRules::amountKeptWhileAnotherWindowIsActive()
+{
+    // A question over the card (or any other window) takes the focus from
+    // its window, not from the input: the amount being typed stays as typed.
+    ApplyInputRules(m_first, TInputKind::Amount, 2);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClicks(m_first, QStringLiteral("7,"));
+    {
+        QWidget question;
+        question.show();
+        question.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&question));
+        QCOMPARE(m_first->text(), QStringLiteral("7,"));
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(m_first->hasFocus());
+    QTest::keyClick(m_first, Qt::Key_5);
+    QCOMPARE(m_first->text(), QStringLiteral("7,5"));
+    QTest::keyClick(m_first, Qt::Key_Tab);
+    QCOMPARE(m_first->text(), QStringLiteral("7,50"));
 }
 
 namespace {

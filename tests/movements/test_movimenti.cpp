@@ -502,9 +502,11 @@ void TestMovimenti::datePicker()
         return picker.result();
     };
     m_editor->txtCausale->setFocus();
+    QVERIFY(!m_editor->isCardChanged());
     m_editor->findChild<QToolButton*>(QStringLiteral("impDataSca"))->click();
     QCOMPARE(mode, QStringLiteral("movimenti_scadenza"));
     QCOMPARE(m_editor->txtDataSca->text(), QStringLiteral("09/01/2027"));
+    QVERIFY(m_editor->isCardChanged());  // a closing question will ask about it
     // An imported date hands on to the next input of the Enter chain.
     QVERIFY(m_editor->txtPreavviso->hasFocus());
     QCOMPARE(m_editor->txtPreavviso->selectedText(), QStringLiteral("0"));

@@ -62,8 +62,11 @@ void TestStampaMovimento::printsTheCardAsItStandsOnScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.optUscita->click();
     editor.txtCausale->setText(QStringLiteral("Affitto ufficio"));
-    editor.txtImporto->setText(QStringLiteral("15,00"));
     editor.txtPagamento->setText(QStringLiteral("Bonifico – più € 5"));
+
+    // The amount is still being typed when the card goes to print.
+    editor.txtImporto->setFocus();
+    QTest::keyClicks(editor.txtImporto, QStringLiteral("15"));
 
     services.dialogHandlers.append([&](QDialog& dialog) {
         auto& print = dynamic_cast<TfrmStampaMovimento&>(dialog);

@@ -5,6 +5,7 @@
 #include "scriptedservices.h"
 #include "unpaid/menuinsoluti.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QSignalSpy>
@@ -37,10 +38,14 @@ class TestKeyboard : public QObject {
 private slots:
     void keysDoWhatTheirCommandsDo_data();
     void keysDoWhatTheirCommandsDo();
+    void openListKeepsItsKeys_data();
+    void openListKeepsItsKeys();
     void everyInputHasAName_data();
     void everyInputHasAName();
     void namesComeFromCaptions_data();
     void namesComeFromCaptions();
+    void aidsHaveNamesOfTheirOwn_data();
+    void aidsHaveNamesOfTheirOwn();
     void yearMenuKeys();
 };
 
@@ -119,6 +124,50 @@ void TestKeyboard::keysDoWhatTheirCommandsDo()
     QCOMPARE(pressed, clicked);
 }
 
+void TestKeyboard::openListKeepsItsKeys_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("moves");  // the list's current row
+    QTest::newRow("Escape closes the list only") << QKeySequence(Qt::Key_Escape) << false;
+    QTest::newRow("Page Down pages the list") << QKeySequence(Qt::Key_PageDown) << true;
+    QTest::newRow("Ctrl+End goes to its end") << QKeySequence(QStringLiteral("Ctrl+End")) << true;
+}
+
+void TestKeyboard::openListKeepsItsKeys()
+{
+    // A key pressed in an open drop-down list is the list's own, not a
+    // command of the changed card under it.
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, moves);
+    TScriptedServices services;
+    services.questionAnswers = {TAnswer::Cancel, TAnswer::Cancel};
+    TfrmAnagrafica editor;
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.txtProvRes->setFocus();
+    QTest::keyClicks(editor.txtProvRes, QStringLiteral("rm"));
+    QVERIFY(editor.isCardChanged());
+    QTest::keyClick(editor.txtProvRes, Qt::Key_F4);
+    QTRY_VERIFY(editor.txtProvRes->view()->isVisible());
+    const int row = editor.txtProvRes->view()->currentIndex().row();
+    QTest::keySequence(QApplication::focusWidget(), key);
+    QCOMPARE(editor.txtProvRes->view()->currentIndex().row() != row, moves);
+    QVERIFY(services.questions.isEmpty());
+    QVERIFY(services.boxes.isEmpty());
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.lblPosizione->text(), QString());
+
+    // Once the list is closed, Escape asks about the card, once.
+    if (editor.txtProvRes->view()->isVisible())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!editor.txtProvRes->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(services.questions.size(), 1);
+    QVERIFY(editor.isVisible());  // Annulla
+    QVERIFY(editor.isCardChanged());
+}
+
 void TestKeyboard::everyInputHasAName_data()
 {
     QTest::addColumn<QString>("editor");
@@ -168,6 +217,14 @@ void TestKeyboard::namesComeFromCaptions_data()
     QTest::newRow("causale") << "causali" << "txtTariffa" << "Tariffa applicata";
     QTest::newRow("toolbar command") << "causali" << "cmdSalva" << "Salva";
     QTest::newRow("entry aid") << "causali" << "chkIva" << "Controlla il numero di partita IVA";
+    QTest::newRow("calendar of the operation date")
+        << "movimenti" << "impData" << "Importa la data operazione dal calendario";
+    QTest::newRow("calendar of the due date")
+        << "movimenti" << "impDataSca" << "Importa la data scadenza dal calendario";
+    QTest::newRow("payer from the registry")
+        << "causali" << "impPagatore" << "Importa il Pagatore dall'archivio anagrafico";
+    QTest::newRow("beneficiary from the registry")
+        << "movimenti" << "impBeneficiario" << "Importa il Beneficiario dall'archivio anagrafico";
 }
 
 void TestKeyboard::namesComeFromCaptions()
@@ -188,6 +245,34 @@ void TestKeyboard::namesComeFromCaptions()
     const QList<QLabel*> labels = screen->findChildren<QLabel*>();
     QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
                         [&](const QLabel* label) { return label->buddy() == widget; }));
+}
+
+void TestKeyboard::aidsHaveNamesOfTheirOwn_data()
+{
+    everyInputHasAName_data();
+}
+
+void TestKeyboard::aidsHaveNamesOfTheirOwn()
+{
+    // Two aids that look alike (the two calendars) are told apart by name,
+    // while their hints stay the ones the status line shows.
+    QFETCH(QString, editor);
+    TScriptedServices services;
+    const std::unique_ptr<TCardEditor> screen = makeEditor(editor);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QMap<QString, QString> owners;  // name -> aid
+    for (QToolButton* aid : screen->findChildren<QToolButton*>()) {
+        if (!(aid->focusPolicy() & Qt::TabFocus) || !aid->isVisibleTo(screen.get()))
+            continue;
+        const QString name = accessibleName(aid);
+        QVERIFY2(!owners.contains(name),
+                 qPrintable(name + QStringLiteral(": ") + owners.value(name) +
+                            QStringLiteral(", ") + aid->objectName()));
+        owners.insert(name, aid->objectName());
+        QCOMPARE(aid->toolTip(), aid->property("contaviaHint").toString());
+    }
+    QVERIFY(owners.size() >= 4);
 }
 
 void TestKeyboard::yearMenuKeys()
