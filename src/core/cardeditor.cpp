@@ -53,31 +53,54 @@ QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name, const
 
 namespace {
 
-// The keys of the toolbar commands, the same in the three editors. A key
-// runs its command as a click does.
-struct TCommandKey {
+struct TCommonCommand {
     const char* name;
-    const char* caption;
-    QKeySequence::StandardKey standard;
-    const char* key;  // when Qt has no standard key for it
+    const char* icon;
+    const char* hint;
+    void (TCardEditor::*slot)();
+    // The command hands the card as it stands to another screen (a print):
+    // an amount still being typed is completed first, as leaving it would.
+    bool completesAmounts = false;
+    // Its key, which runs it as a click does: Qt's standard key when there
+    // is one, else key, else none; caption names it with its key.
+    const char* caption = nullptr;
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+    const char* key = nullptr;
 };
 
-const TCommandKey kCommandKeys[] = {
-    {"cmdNuovo", "Nuovo", QKeySequence::New, nullptr},
-    {"cmdDuplica", "Duplica", QKeySequence::UnknownKey, "Ctrl+D"},
-    {"cmdSalva", "Salva", QKeySequence::Save, nullptr},
-    {"cmdTrova", "Trova", QKeySequence::Find, nullptr},
-    {"cmdStampa", "Stampa", QKeySequence::Print, nullptr},
-    {"cmdPrimo", "Prima scheda", QKeySequence::UnknownKey, "Ctrl+Home"},
-    {"cmdIndietro", "Scheda precedente", QKeySequence::UnknownKey, "PgUp"},
-    {"cmdAvanti", "Scheda successiva", QKeySequence::UnknownKey, "PgDown"},
-    {"cmdUltimo", "Ultima scheda", QKeySequence::UnknownKey, "Ctrl+End"},
-    {"cmdEsporta", "Esporta", QKeySequence::UnknownKey, nullptr},
-    {"cmdGuida", "Guida", QKeySequence::HelpContents, nullptr},
-    {"cmdEsci", "Esci", QKeySequence::UnknownKey, "Esc"},
+// The toolbar commands the three editors share, with their keys.
+const TCommonCommand kCommonCommands[] = {
+    {"cmdNuovo", ":/icons/nuovo.svg",
+     "Predispone la schermata per l'inserimento di una nuova scheda.",
+     &TCardEditor::cmdNuovoClick, false, "Nuovo", QKeySequence::New},
+    {"cmdDuplica", ":/icons/duplica.svg",
+     "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
+     &TCardEditor::cmdDuplicaClick, false, "Duplica", QKeySequence::UnknownKey, "Ctrl+D"},
+    {"cmdSalva", ":/icons/salva.svg", "Salva la scheda corrente in archivio.",
+     &TCardEditor::cmdSalvaClick, false, "Salva", QKeySequence::Save},
+    {"cmdTrova", ":/icons/trova.svg", "Trova una scheda in archivio.", nullptr, false, "Trova",
+     QKeySequence::Find},
+    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr, true, "Stampa",
+     QKeySequence::Print},
+    {"cmdPrimo", ":/icons/primo.svg", "Visualizza la prima scheda in archivio.",
+     &TCardEditor::cmdPrimoClick, false, "Prima scheda", QKeySequence::UnknownKey, "Ctrl+Home"},
+    {"cmdIndietro", ":/icons/indietro.svg", "Visualizza la scheda precedente in archivio.",
+     &TCardEditor::cmdIndietroClick, false, "Scheda precedente", QKeySequence::UnknownKey,
+     "PgUp"},
+    {"cmdAvanti", ":/icons/avanti.svg", "Visualizza la scheda successiva in archivio.",
+     &TCardEditor::cmdAvantiClick, false, "Scheda successiva", QKeySequence::UnknownKey,
+     "PgDown"},
+    {"cmdUltimo", ":/icons/ultimo.svg", "Visualizza l'ultima scheda in archivio.",
+     &TCardEditor::cmdUltimoClick, false, "Ultima scheda", QKeySequence::UnknownKey, "Ctrl+End"},
+    {"cmdEsporta", ":/icons/esporta.svg",
+     "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr, false, "Esporta"},
+    {"cmdGuida", ":/icons/guida.svg", "Visualizza la pagina della guida sensibile al contesto.",
+     nullptr, false, "Guida", QKeySequence::HelpContents},
+    {"cmdEsci", ":/icons/esci.svg", "Esci da questa schermata di lavoro.",
+     &TCardEditor::cmdEsciClick, false, "Esci", QKeySequence::UnknownKey, "Esc"},
 };
 
-QList<QKeySequence> keysOf(const TCommandKey& command)
+QList<QKeySequence> keysOf(const TCommonCommand& command)
 {
     if (command.standard != QKeySequence::UnknownKey)
         return QKeySequence::keyBindings(command.standard);
@@ -120,7 +143,7 @@ private:
 
 void TCardEditor::nameCommand(QToolButton* button, const QString& name, const QString& hint)
 {
-    for (const TCommandKey& command : kCommandKeys) {
+    for (const TCommonCommand& command : kCommonCommands) {
         if (name != QLatin1String(command.name))
             continue;
         const QList<QKeySequence> keys = keysOf(command);
@@ -157,46 +180,6 @@ bool TCardEditor::event(QEvent* event)
     return QWidget::event(event);
 }
 
-namespace {
-
-struct TCommonCommand {
-    const char* name;
-    const char* icon;
-    const char* hint;
-    void (TCardEditor::*slot)();
-    // The command hands the card as it stands to another screen (a print):
-    // an amount still being typed is completed first, as leaving it would.
-    bool completesAmounts = false;
-};
-
-const TCommonCommand kCommonCommands[] = {
-    {"cmdNuovo", ":/icons/nuovo.svg",
-     "Predispone la schermata per l'inserimento di una nuova scheda.",
-     &TCardEditor::cmdNuovoClick},
-    {"cmdDuplica", ":/icons/duplica.svg",
-     "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
-     &TCardEditor::cmdDuplicaClick},
-    {"cmdSalva", ":/icons/salva.svg", "Salva la scheda corrente in archivio.",
-     &TCardEditor::cmdSalvaClick},
-    {"cmdTrova", ":/icons/trova.svg", "Trova una scheda in archivio.", nullptr},
-    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr, true},
-    {"cmdPrimo", ":/icons/primo.svg", "Visualizza la prima scheda in archivio.",
-     &TCardEditor::cmdPrimoClick},
-    {"cmdIndietro", ":/icons/indietro.svg", "Visualizza la scheda precedente in archivio.",
-     &TCardEditor::cmdIndietroClick},
-    {"cmdAvanti", ":/icons/avanti.svg", "Visualizza la scheda successiva in archivio.",
-     &TCardEditor::cmdAvantiClick},
-    {"cmdUltimo", ":/icons/ultimo.svg", "Visualizza l'ultima scheda in archivio.",
-     &TCardEditor::cmdUltimoClick},
-    {"cmdEsporta", ":/icons/esporta.svg",
-     "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
-    {"cmdGuida", ":/icons/guida.svg", "Visualizza la pagina della guida sensibile al contesto.",
-     nullptr},
-    {"cmdEsci", ":/icons/esci.svg", "Esci da questa schermata di lavoro.",
-     &TCardEditor::cmdEsciClick},
-};
-
-} // namespace
 
 QToolButton* TCardEditor::addCommand(QBoxLayout* bar, const QString& name,
                                      const std::function<void()>& action)
