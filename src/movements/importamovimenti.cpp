@@ -234,13 +234,7 @@ bool TfrmImportaMovimenti::loadFile(const QString& path)
     const bool opened = m_statement.load(path, Today().year());
     bool usable = opened && m_statement.isStatement();
     if (usable) {
-        try {
-            m_archiveSkipped = MarkPresentLines(m_statement.lines());
-        } catch (const EArchiveError&) {
-            m_statement.lines().clear();
-            usable = false;
-            ShowError(this, kArchiveFailure);
-        }
+        usable = markPresentLines();
     } else {
         m_statement.lines().clear();
         ShowWarning(this, opened ? kNotStatement : kUnreadableFile);
@@ -251,6 +245,18 @@ bool TfrmImportaMovimenti::loadFile(const QString& path)
     showSummary();
     cmdConferma->setEnabled(usable);
     return usable;
+}
+
+bool TfrmImportaMovimenti::markPresentLines()
+{
+    try {
+        m_archiveSkipped = MarkPresentLines(m_statement.lines());
+        return true;
+    } catch (const EArchiveError&) {
+        m_statement.lines().clear();
+        ShowError(this, kArchiveFailure);
+        return false;
+    }
 }
 
 void TfrmImportaMovimenti::buildColumnChoices()
@@ -293,12 +299,7 @@ void TfrmImportaMovimenti::columnChanged()
         mapping.append(TColumnRole(choice->currentIndex()));
     m_model->setLines(nullptr);
     m_statement.setMapping(mapping);
-    try {
-        m_archiveSkipped = MarkPresentLines(m_statement.lines());
-    } catch (const EArchiveError&) {
-        m_statement.lines().clear();
-        ShowError(this, kArchiveFailure);
-    }
+    markPresentLines();
     m_model->setLines(&m_statement.lines());
     showSummary();
 }

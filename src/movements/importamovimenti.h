@@ -65,6 +65,9 @@ public slots:
     void cmdConfermaClick();
 
 private:
+    // Compares the lines with the archives; when they cannot be read, says
+    // so and leaves no lines.
+    bool markPresentLines();
     void buildColumnChoices();
     void columnChanged();
     void showSummary();

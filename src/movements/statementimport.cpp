@@ -1042,11 +1042,10 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
     const TRecord income = movementTemplate(true, holder);
     const TRecord expense = movementTemplate(false, holder);
     std::map<int, std::unique_ptr<TRecordFile>> archives;
-    int done = 0;
     for (TStatementLine& line : lines) {
         if (line.status != TLineStatus::New)
             continue;
-        if (step && !step(done)) {
+        if (step && !step(result.added)) {
             result.stopped = true;
             break;
         }
@@ -1059,7 +1058,6 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
         archive->append(lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
         line.status = TLineStatus::Present;
         ++result.added;
-        ++done;
     }
     for (auto& [year, archive] : archives)
         archive->close();

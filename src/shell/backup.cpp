@@ -3,6 +3,7 @@
 #include "core/filelock.h"
 #include "core/services.h"
 #include "core/textutils.h"
+#include "shell/passwordstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,15 +122,21 @@ QStringList dayFolders(const QString& root)
     return days;
 }
 
+// The files copied besides the year archives.
+const QStringList& fixedFiles()
+{
+    static const QStringList names{QStringLiteral("Anagrafica.pro"), QStringLiteral("Causali.pro"),
+                                   kPasswordFileName};
+    return names;
+}
+
 // A name the backup gives the files it writes into a day folder: an
 // archive's, or the temporary one of a copy that never ended.
 bool isCopyName(const QString& name)
 {
-    static const QStringList names{QStringLiteral("Anagrafica.pro"), QStringLiteral("Causali.pro"),
-                                   QStringLiteral("unins000.dll")};
     const auto isArchive = [](const QString& file) {
         return file.endsWith(QLatin1String(".eur"), Qt::CaseInsensitive)
-               || names.contains(file, Qt::CaseInsensitive);
+               || fixedFiles().contains(file, Qt::CaseInsensitive);
     };
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return isArchive(name) || (dot > 0 && name.size() - dot == 7 && isArchive(name.left(dot)));
@@ -219,9 +226,9 @@ QStringList BackupFiles(const QString& folder)
 {
     const QDir dir(folder);
     QStringList names = dir.entryList({QStringLiteral("*.eur")}, QDir::Files);
-    for (const char* name : {"Anagrafica.pro", "Causali.pro", "unins000.dll"}) {
-        if (QFileInfo(dir.filePath(QLatin1String(name))).isFile())
-            names << QLatin1String(name);
+    for (const QString& name : fixedFiles()) {
+        if (QFileInfo(dir.filePath(name)).isFile())
+            names << name;
     }
     names.sort();
     return names;

@@ -53,17 +53,20 @@ QStringList archiveLines(const QString& folder, int year)
     return out;
 }
 
-// Every record of the archive: the fields an import always sets alike.
-void checkFixedFields(const QString& folder, int year)
+// The records of the archive whose fields that an import always sets alike
+// (due date the date, no notice, settled, no reminder) are otherwise.
+QStringList recordsWithoutFixedFields(const QString& folder, int year)
 {
+    QStringList out;
     const QString path = folder + QString::number(year) + QStringLiteral(".eur");
     ScanFields(path, kMovementLayout, {"Data", "DataSca", "Preavviso", "Saldato", "Promemoria"},
                [&](int n, const QStringList& v) {
                    if (v.at(0) != v.at(1) || v.at(2) != "0" || v.at(3) != kFlagYes
                        || !v.at(4).isEmpty())
-                       qWarning("record %d: %s", n, qPrintable(v.join('|')));
-                   return v.at(0) == v.at(1) && v.at(2) == "0" && v.at(3) == kFlagYes;
+                       out << QString::number(n) + ": " + v.join('|');
+                   return true;
                });
+    return out;
 }
 
 // Drives the screen: types the holder (when given) and confirms, then closes.
@@ -288,6 +291,8 @@ void TestImportaMovimenti::statementAddsItsMovements_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<QStringList>("records");
     QTest::addColumn<int>("present");
+    // The records of 2024 when the statement spans two years.
+    QTest::addColumn<QStringList>("nextYear");
     const QString y = kFlagYes;
     const QString n = kFlagNo;
     QTest::newRow("signed amount, ';', decimal comma")
@@ -302,7 +307,7 @@ void TestImportaMovimenti::statementAddsItsMovements_data()
                n + "|Sì|31/01/2024|Commissioni tenuta conto €|2,50|-2,50|" + kHolder
                    + "|Commissioni tenuta conto €",
            }
-        << 0;
+        << 0 << QStringList();
     QTest::newRow("Dare/Avere, Windows-1252")
         << "conto_dareavere.csv" << 2024
         << QStringList{
@@ -311,7 +316,7 @@ void TestImportaMovimenti::statementAddsItsMovements_data()
                n + "|Sì|18/03/2024|Affitto sala città|80,00|-80,00|" + kHolder
                    + "|Comune di Prato",
            }
-        << 0;
+        << 0 << QStringList();
     QTest::newRow("',', decimal dot, quoted fields")
         << "conto_virgola.csv" << 2024
         << QStringList{
@@ -321,7 +326,7 @@ void TestImportaMovimenti::statementAddsItsMovements_data()
                n + "|Sì|04/02/2024|Fee|1,00|-1,00|" + kHolder + "|Bank",
                n + "|Sì|05/02/2024|Rent|1200,00|-1200,00|" + kHolder + "|Landlord",
            }
-        << 0;
+        << 0 << QStringList();
     QTest::newRow("OFX") << "conto.ofx" << 2024
                          << QStringList{
                                 y + "|No|06/05/2024|Rimborso spese|300,00|+300,00|Verdi Anna|"
@@ -329,13 +334,15 @@ void TestImportaMovimenti::statementAddsItsMovements_data()
                                 n + "|Sì|20/05/2024|Assicurazioni Alfa|75,40|-75,40|" + kHolder
                                     + "|Assicurazioni Alfa",
                             }
-                         << 0;
+                         << 0 << QStringList();
     // The line repeated in the file is added once; the year before has its own archive.
     QTest::newRow("two years, one line twice")
         << "conto_dueanni.csv" << 2023
         << QStringList{n + "|Sì|30/12/2023|Canone dicembre|100,00|-100,00|" + kHolder
                        + "|Canone dicembre"}
-        << 1;
+        << 1
+        << QStringList{n + "|Sì|02/01/2024|Canone gennaio|100,00|-100,00|" + kHolder
+                       + "|Canone gennaio"};
 }
 
 void TestImportaMovimenti::statementAddsItsMovements()
@@ -344,6 +351,7 @@ void TestImportaMovimenti::statementAddsItsMovements()
     QFETCH(int, year);
     QFETCH(QStringList, records);
     QFETCH(int, present);
+    QFETCH(QStringList, nextYear);
     TScriptedServices services;
     services.fileAnswers << dataFile(file);
     services.dialogHandlers << confirmWith(kHolder);
@@ -351,13 +359,10 @@ void TestImportaMovimenti::statementAddsItsMovements()
 
     QCOMPARE(services.dialogsShown, QStringList{"TfrmImportaMovimenti"});
     QCOMPARE(archiveLines(services.folder, year), records);
-    checkFixedFields(services.folder, year);
-    if (file == "conto_dueanni.csv") {
-        QCOMPARE(archiveLines(services.folder, 2024),
-                 QStringList{kFlagNo + QStringLiteral("|Sì|02/01/2024|Canone gennaio|100,00|-100,00|") + kHolder
-                             + "|Canone gennaio"});
-    }
-    const int added = int(records.size()) + (file == "conto_dueanni.csv" ? 1 : 0);
+    QCOMPARE(recordsWithoutFixedFields(services.folder, year), QStringList());
+    if (!nextYear.isEmpty())
+        QCOMPARE(archiveLines(services.folder, 2024), nextYear);
+    const int added = int(records.size() + nextYear.size());
     QCOMPARE(services.lastBox().kind, TBoxKind::Information);
     QCOMPARE(services.lastBox().text, closingMessage(added, present, 0));
 }
