@@ -909,10 +909,11 @@ int MarkPresentLines(QList<TStatementLine>& lines)
                            {QStringLiteral("Data"), QStringLiteral("Totale"),
                             QStringLiteral("Causale")},
                            [&](int, const QStringList& v) {
+                               // The archive's totals are read as every total is.
                                const QDate date = ParseDate(v.at(0), year);
-                               qint64 cents = 0;
-                               if (date.isValid() && ParseAmountCents(v.at(1), cents))
-                                   keys.insert({date.toJulianDay(), cents, v.at(2)});
+                               const std::optional<qint64> cents = AmountCents(v.at(1));
+                               if (date.isValid() && cents)
+                                   keys.insert({date.toJulianDay(), *cents, v.at(2)});
                                else
                                    ++skipped;
                                return true;
