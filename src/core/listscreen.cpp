@@ -43,15 +43,6 @@ QLabel* MakeNote(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
-// What a screen reader calls an input: its caption without the colon.
-QString spokenCaption(const QString& caption)
-{
-    QString text = TrimText(caption);
-    if (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return TrimText(text);
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -511,7 +502,7 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
         auto* caption = new QLabel(def.caption, this);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setBuddy(edit);
-        edit->setAccessibleName(spokenCaption(def.caption));
+        edit->setAccessibleName(CaptionName(def.caption));
         const int column = int(i) / perColumn;
         const int row = int(i) % perColumn;
         grid->addWidget(caption, row, column * 2);
