@@ -135,17 +135,6 @@ void putCell(TChunkWriter& w, TCellKind kind, QByteArrayView text)
 
 } // namespace
 
-QByteArrayView TrimBytes(QByteArrayView bytes)
-{
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
-
 void TExportRows::reserve(int rows, qsizetype bytes)
 {
     m_ends.reserve(size_t(rows) * size_t(m_columns));

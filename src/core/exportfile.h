@@ -6,6 +6,7 @@
 // a preview and runs the export is in exportscreen.h.
 
 #include "core/layouts.h"
+#include "core/textutils.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -89,9 +90,6 @@ private:
     std::vector<char> m_pool;
     std::vector<quint32> m_ends;  // end of each cell in m_pool
 };
-
-// Removes bytes 0x20 and below at both ends, the trim of every stored text.
-QByteArrayView TrimBytes(QByteArrayView bytes);
 
 // Cell sources for record fields.
 // The field's text.

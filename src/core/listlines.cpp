@@ -386,33 +386,17 @@ TListColumns::TListColumns(const QList<TLineLayout>& layouts)
     }
 }
 
-namespace {
-
-QByteArrayView trimmedBytes(QByteArrayView bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && data[begin] <= 0x20)
-        ++begin;
-    while (end > begin && data[end - 1] <= 0x20)
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
-
-} // namespace
-
 QByteArrayView TListColumns::cell(QByteArrayView line, int variant, int c) const
 {
     if (m_spans.empty() || variant < 0 || size_t(variant) >= m_spans.size())
-        return c == 0 ? trimmedBytes(line) : QByteArrayView();
+        return c == 0 ? TrimBytes(line) : QByteArrayView();
     const TSpan& span = m_spans[size_t(variant)][size_t(c)];
     if (!span.present)
         return {};
     const qsizetype n = line.size();
     const qsizetype begin = std::clamp<qsizetype>(span.beginFromEnd ? n - span.begin : span.begin, 0, n);
     const qsizetype end = std::clamp<qsizetype>(span.endFromEnd ? n - span.end : span.end, begin, n);
-    return trimmedBytes(line.sliced(begin, end - begin));
+    return TrimBytes(line.sliced(begin, end - begin));
 }
 
 namespace {

@@ -20,6 +20,17 @@ QString TrimText(const QString& s)
     return s.mid(begin, end - begin);
 }
 
+QByteArrayView TrimBytes(QByteArrayView bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
 bool IsStrANumber(const QString& s)
 {
     for (const QChar c : s) {

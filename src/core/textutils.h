@@ -11,6 +11,8 @@
 
 // Removes characters U+0020 and below at both ends.
 QString TrimText(const QString& s);
+// The same trim on the bytes of a stored text.
+QByteArrayView TrimBytes(QByteArrayView bytes);
 
 bool IsStrANumber(const QString& s);
 QString LeftStr(const QString& s, int n);
