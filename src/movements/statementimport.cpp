@@ -490,18 +490,6 @@ QString CentsText(qint64 cents)
 
 namespace {
 
-// dd/mm/yyyy, as DateText writes it, without the locale's formatter.
-QString dateText(const QDate& date)
-{
-    int y = 0, m = 0, d = 0;
-    date.getDate(&y, &m, &d);
-    const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
-                               char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
-                               char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
-                               char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), 10);
-}
-
 QString signedText(qint64 cents)
 {
     return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) + CentsText(cents);
@@ -877,7 +865,7 @@ bool TStatement::loadOfx(const QString& path, const QByteArray& bytes)
 
 QString LineDateText(const TStatementLine& line)
 {
-    return line.status == TLineStatus::Unreadable ? line.rawDate : dateText(line.date);
+    return line.status == TLineStatus::Unreadable ? line.rawDate : DateText(line.date);
 }
 
 QString LineAmountText(const TStatementLine& line)
@@ -1017,7 +1005,7 @@ TRecord lineMovement(const TRecord& base, const TStatementLine& line, const QStr
         counterparty = line.description;
 
     const QString amount = CentsText(line.cents);
-    const QString date = dateText(line.date);
+    const QString date = DateText(line.date);
     record.set(f.data, date);
     record.set(f.causale, line.description);
     record.set(f.dataSca, date);
