@@ -6,7 +6,7 @@
 #include "benchsupport.h"
 
 #include "core/layouts.h"
-#include "movements/statementimport.h"
+#include "imports/statementimport.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "core/interface.h"
 #include "core/services.h"
 #include "movements/calendario.h"
-#include "movements/importamovimenti.h"
+#include "imports/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
 #include "shell/avvio.h"

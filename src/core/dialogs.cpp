@@ -6,6 +6,7 @@ const QString kRegistryPickerDialog = QStringLiteral("registry.picker");
 const QString kCausalePickerDialog = QStringLiteral("causali.picker");
 const QString kAttachmentsDialog = QStringLiteral("movements.attachments");
 const QString kCardFolderDialog = QStringLiteral("movements.cardfolder");
+const QString kStatementImportDialog = QStringLiteral("imports.statement");
 
 namespace {
 

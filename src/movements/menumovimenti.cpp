@@ -1,11 +1,11 @@
 #include "movements/menumovimenti.h"
 
+#include "core/dialogs.h"
 #include "core/inputrules.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
 #include "core/yearmenu.h"
-#include "movements/importamovimenti.h"
 #include "movements/movimenti.h"
 #include "help/guida.h"
 
@@ -100,7 +100,7 @@ void TfrmMenuMovimenti::imgGuidaClick()
 
 void TfrmMenuMovimenti::cmdImportaClick()
 {
-    TfrmImportaMovimenti::Open(this);
+    OpenDialog(kStatementImportDialog, this, QString());
 }
 
 void TfrmMenuMovimenti::closeEvent(QCloseEvent* event)

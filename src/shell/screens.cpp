@@ -8,6 +8,7 @@
 #include "movements/movimenti.h"
 #include "core/dialogs.h"
 #include "core/services.h"
+#include "imports/importamovimenti.h"
 #include "registry/anagrafica.h"
 #include "registry/trovaclienti.h"
 #include "daybook/menubilancio.h"
@@ -34,6 +35,8 @@ void RegisterSharedDialogs()
     RegisterDialog(kCardFolderDialog, &TfrmCartella::Open);
     RegisterDialog(kRegistryPickerDialog, &TfrmTrovaClienti::Open);
     RegisterDialog(kCausalePickerDialog, &TfrmTrovaCausali::Open);
+    RegisterDialog(kStatementImportDialog,
+                   [](QWidget* owner, const QString&) { TfrmImportaMovimenti::Open(owner); });
 }
 
 void ShowScreen(QWidget* target, QWidget* source)

@@ -1,4 +1,4 @@
-#include "movements/statementimport.h"
+#include "imports/statementimport.h"
 
 #include "core/cp1252.h"
 #include "core/paymentcard.h"

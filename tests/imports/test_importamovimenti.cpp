@@ -2,13 +2,14 @@
 // they add to the year archives, each once, and the import screen driven
 // through its widgets.
 
+#include "core/dialogs.h"
 #include "core/filelock.h"
 #include "core/recordfile.h"
 #include "core/services.h"
-#include "movements/importamovimenti.h"
+#include "imports/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
-#include "movements/statementimport.h"
+#include "imports/statementimport.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
 
@@ -105,6 +106,12 @@ QString cell(QDialog& dialog, int row, int column)
 class TestImportaMovimenti : public QObject {
     Q_OBJECT
 private slots:
+    // The shell registers the import under its name at start-up.
+    void initTestCase()
+    {
+        RegisterDialog(kStatementImportDialog,
+                       [](QWidget* owner, const QString&) { TfrmImportaMovimenti::Open(owner); });
+    }
     void amounts_data();
     void amounts();
     void amountsOfADecimalDotFile_data();

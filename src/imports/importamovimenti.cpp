@@ -1,4 +1,4 @@
-#include "movements/importamovimenti.h"
+#include "imports/importamovimenti.h"
 
 #include "core/exportscreen.h"
 #include "core/recordfile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movements/statementimport.h"
+#include "imports/statementimport.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
