@@ -483,6 +483,7 @@ QTableView* MakeRecordGrid(QWidget* parent, const QString& name)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
+    grid->setTabKeyNavigation(false);  // Tab leaves the grid, the arrows move in it
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);

@@ -58,6 +58,7 @@ QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar);
 
 // A read-only grid of records named name: whole rows, one at a time, no row
 // numbers, rows of one height (which keeps a grid of many thousand rows cheap).
+// Tab leaves it.
 QTableView* MakeRecordGrid(QWidget* parent, const QString& name);
 
 // The SVG picture at path drawn as large as fits in size, keeping its

@@ -127,44 +127,15 @@ QVariant TStatementModel::headerData(int section, Qt::Orientation orientation, i
     return titles.value(section);
 }
 
-TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent) : QDialog(parent)
+TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)
+    : TfrmImporta(parent,
+                  {QStringLiteral("TfrmImportaMovimenti"), kTitle,
+                   QStringLiteral("Importazione dei movimenti da un estratto conto (CSV oppure OFX)."),
+                   QStringLiteral("grdRighe"),
+                   QStringLiteral("Sceglie il file dell'estratto conto da importare."),
+                   QStringLiteral("Aggiunge in archivio i movimenti nuovi.")})
 {
-    setObjectName(QStringLiteral("TfrmImportaMovimenti"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(kTitle);
-    setFixedSize(1100, 680);
-
-    auto* status = new TStatusLine(
-        this, QStringLiteral("Importazione dei movimenti da un estratto conto (CSV oppure OFX)."));
-    status->addBackground(this);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    QHBoxLayout* bar = nullptr;
-    QFrame* band = MakeCommandBand(this, bar);
-    status->addBackground(band);
-    cmdScegli = MakePictureCommand(band, QStringLiteral("cmdScegli"),
-                                   QStringLiteral(":/icons/trova.svg"), 40,
-                                   QStringLiteral("Scegli file"));
-    status->addHint(cmdScegli, QStringLiteral("Sceglie il file dell'estratto conto da importare."));
-    cmdConferma = MakePictureCommand(band, QStringLiteral("cmdConferma"),
-                                     QStringLiteral(":/icons/salva.svg"), 40,
-                                     QStringLiteral("Importa"));
-    status->addHint(cmdConferma, QStringLiteral("Aggiunge in archivio i movimenti nuovi."));
-    cmdEsci = MakePictureCommand(band, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
-                                 40, QStringLiteral("Esci"));
-    status->addHint(cmdEsci, QStringLiteral("Esci da questa schermata di lavoro."));
-    bar->addWidget(cmdScegli);
-    bar->addWidget(cmdConferma);
-    bar->addStretch();
-    bar->addWidget(cmdEsci);
-    root->addWidget(band);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 8, 10, 6);
-    auto* fields = new QGridLayout;
+    QGridLayout* fields = fieldsLayout();
     fields->addWidget(new QLabel(QStringLiteral("File:"), this), 0, 0);
     lblFileName = new QLabel(this);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
@@ -175,8 +146,6 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent) : QDialog(parent)
     txtIntestatario->setMaxLength(50);
     txtIntestatario->setText(RememberedHolder());
     fields->addWidget(WrapHighlight(txtIntestatario, QStringLiteral("Intestatario")), 1, 1);
-    fields->setColumnStretch(1, 1);
-    body->addLayout(fields);
 
     panColonne = new QWidget;
     panColonne->setObjectName(QStringLiteral("panColonne"));
@@ -187,27 +156,14 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent) : QDialog(parent)
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(70);
     scroll->setFrameShape(QFrame::NoFrame);
-    body->addWidget(scroll);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    extrasLayout()->addWidget(scroll);
 
     m_model = new TStatementModel(this);
     m_model->setLines(&m_statement.lines());
-    grdRighe = MakeRecordGrid(this, QStringLiteral("grdRighe"));
-    grdRighe->setModel(m_model);
-    const int widths[kColumns] = {60, 100, 460, 220, 110, 110};
-    for (int i = 0; i < kColumns; ++i)
-        grdRighe->setColumnWidth(i, widths[i]);
-    status->addBackground(grdRighe->viewport());
-    body->addWidget(grdRighe, 1);
-    lblRiepilogo = new QLabel(this);
-    lblRiepilogo->setObjectName(QStringLiteral("lblRiepilogo"));
-    body->addWidget(lblRiepilogo);
-    root->addLayout(body, 1);
-    root->addWidget(status->label());
-
-    cmdConferma->setEnabled(false);
-    connect(cmdScegli, &QToolButton::clicked, this, &TfrmImportaMovimenti::cmdScegliClick);
-    connect(cmdConferma, &QToolButton::clicked, this, &TfrmImportaMovimenti::cmdConfermaClick);
-    connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
+    grdRighe = grid();
+    setGridModel(m_model, {60, 100, 460, 220, 110, 110});
+    finishLayout();
 }
 
 void TfrmImportaMovimenti::Open(QWidget* owner)
@@ -281,6 +237,9 @@ void TfrmImportaMovimenti::buildColumnChoices()
         column->addWidget(caption);
         auto* choice = new QComboBox(box);
         choice->setObjectName(QStringLiteral("cboColonna%1").arg(i + 1));
+        choice->setAccessibleName(QStringLiteral("Colonna %1 (%2)")
+                                      .arg(i + 1)
+                                      .arg(m_statement.header().at(i)));
         choice->addItems(roles);
         choice->setCurrentIndex(int(m_statement.mapping().value(i)));
         column->addWidget(choice);
@@ -290,6 +249,13 @@ void TfrmImportaMovimenti::buildColumnChoices()
                 &TfrmImportaMovimenti::columnChanged);
     }
     m_columns->addStretch();
+    // Made after the grid, the drop-downs would come after it on Tab.
+    QWidget* previous = txtIntestatario;
+    for (QComboBox* choice : cboColonne) {
+        setTabOrder(previous, choice);
+        previous = choice;
+    }
+    setTabOrder(previous, grdRighe);
 }
 
 void TfrmImportaMovimenti::columnChanged()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "imports/importscreen.h"
 #include "imports/statementimport.h"
 
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <QList>
 
 class QComboBox;
@@ -39,7 +39,7 @@ QString LineStatusText(TLineStatus status);
 // Import of a bank statement (CSV or OFX) into the year archives: the file
 // is chosen, its lines shown with what would become of each, and the new
 // ones appended when the user confirms.
-class TfrmImportaMovimenti : public QDialog {
+class TfrmImportaMovimenti : public TfrmImporta {
     Q_OBJECT
 public:
     explicit TfrmImportaMovimenti(QWidget* parent = nullptr);
@@ -51,18 +51,14 @@ public:
     bool loadFile(const QString& path);
 
     QLabel* lblFileName;
-    QToolButton* cmdScegli;
-    QToolButton* cmdConferma;
-    QToolButton* cmdEsci;
     QLineEdit* txtIntestatario;
     QWidget* panColonne;          // a drop-down per CSV column
     QList<QComboBox*> cboColonne;
     QTableView* grdRighe;
-    QLabel* lblRiepilogo;
 
 public slots:
-    void cmdScegliClick();
-    void cmdConfermaClick();
+    void cmdScegliClick() override;
+    void cmdConfermaClick() override;
 
 private:
     // Compares the lines with the archives; when they cannot be read, says

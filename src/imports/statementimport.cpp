@@ -1,5 +1,7 @@
 #include "imports/statementimport.h"
 
+#include "imports/archiveimport.h"
+
 #include "core/cp1252.h"
 #include "core/paymentcard.h"
 #include "core/recordfile.h"
@@ -95,31 +97,6 @@ int datePreference(const QString& normalised)
     return 0;
 }
 
-QString yearText(int year)
-{
-    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
-}
-
-// Text as a field of that width keeps it: trimmed, Windows-1252, cut.
-QString storedText(const QString& text, int width)
-{
-    // Most descriptions are stored as they are: trimmed, short, and in the
-    // characters Windows-1252 shares with Latin-1.
-    bool same = text.size() <= width && !text.isEmpty() && text.front().unicode() > 0x20
-                && text.back().unicode() > 0x20;
-    for (qsizetype i = 0; same && i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        same = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
-    }
-    if (same)
-        return text;
-    // The others through the field's own encoding, so that the cut falls
-    // where the archive's does (a character beyond 16 bits is one "?" there).
-    QVarLengthArray<char, 256> field(width + 1);
-    EncodeField(field.data(), width, text);
-    return DecodeField(field.data(), width);
-}
-
 struct TMovementKey {
     qint64 day;
     qint64 cents;
@@ -130,11 +107,6 @@ struct TMovementKey {
 size_t qHash(const TMovementKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.day, key.cents, key.description);
-}
-
-int fieldWidth(const char* name)
-{
-    return kMovementLayout.width(kMovementLayout.indexOf(QLatin1String(name)));
 }
 
 QString settingsPath()
@@ -499,7 +471,7 @@ QString signedText(qint64 cents)
 // would be stored cut, as another amount.
 bool amountFits(qint64 cents)
 {
-    static const int width = fieldWidth("Totale");
+    static const int width = MovementFieldWidth("Totale");
     return signedText(cents).size() <= width;
 }
 
@@ -873,51 +845,28 @@ QString LineAmountText(const TStatementLine& line)
     return line.status == TLineStatus::Unreadable ? line.rawAmount : signedText(line.cents);
 }
 
-QString YearArchivePath(int year)
-{
-    return InstallPath(yearText(year) + QStringLiteral(".eur"));
-}
-
 int MarkPresentLines(QList<TStatementLine>& lines)
 {
-    int skipped = 0;
-    const int causaleWidth = fieldWidth("Causale");
-    QHash<int, QSet<TMovementKey>> known;  // by year, the archive's movements and earlier lines
+    const int causaleWidth = MovementFieldWidth("Causale");
+    TArchiveKeys<TMovementKey> known(
+        {QStringLiteral("Data"), QStringLiteral("Totale"), QStringLiteral("Causale")},
+        [](int year, const QStringList& v) -> std::optional<TMovementKey> {
+            // The archive's totals are read as every total is.
+            const QDate date = ParseDate(v.at(0), year);
+            const std::optional<qint64> cents = AmountCents(v.at(1));
+            if (!date.isValid() || !cents)
+                return std::nullopt;
+            return TMovementKey{date.toJulianDay(), *cents, v.at(2)};
+        });
     for (TStatementLine& line : lines) {
         if (line.status == TLineStatus::Unreadable)
             continue;
-        const int year = line.date.year();
-        auto it = known.find(year);
-        if (it == known.end()) {
-            it = known.insert(year, {});
-            const QString path = YearArchivePath(year);
-            if (QFile::exists(path)) {
-                QSet<TMovementKey>& keys = *it;
-                ScanFields(path, kMovementLayout,
-                           {QStringLiteral("Data"), QStringLiteral("Totale"),
-                            QStringLiteral("Causale")},
-                           [&](int, const QStringList& v) {
-                               // The archive's totals are read as every total is.
-                               const QDate date = ParseDate(v.at(0), year);
-                               const std::optional<qint64> cents = AmountCents(v.at(1));
-                               if (date.isValid() && cents)
-                                   keys.insert({date.toJulianDay(), *cents, v.at(2)});
-                               else
-                                   ++skipped;
-                               return true;
-                           });
-            }
-        }
         const TMovementKey key{line.date.toJulianDay(), line.cents,
-                               storedText(line.description, causaleWidth)};
-        if (it->contains(key)) {
-            line.status = TLineStatus::Present;
-        } else {
-            line.status = TLineStatus::New;
-            it->insert(key);
-        }
+                               StoredText(line.description, causaleWidth)};
+        line.status = known.presentOrMeet(line.date.year(), key) ? TLineStatus::Present
+                                                                  : TLineStatus::New;
     }
-    return skipped;
+    return known.skipped();
 }
 
 QList<TCausaleTemplate> LoadCausali()
@@ -1030,7 +979,7 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
     TImportResult result;
     const TRecord income = movementTemplate(true, holder);
     const TRecord expense = movementTemplate(false, holder);
-    std::map<int, std::unique_ptr<TRecordFile>> archives;
+    TYearAppender archives;
     for (TStatementLine& line : lines) {
         if (line.status != TLineStatus::New)
             continue;
@@ -1038,18 +987,12 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
             result.stopped = true;
             break;
         }
-        auto& archive = archives[line.date.year()];
-        if (!archive) {
-            archive = std::make_unique<TRecordFile>(YearArchivePath(line.date.year()),
-                                                    kMovementLayout.size());
-            archive->open();
-        }
-        archive->append(lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
+        archives.append(line.date.year(),
+                        lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
         line.status = TLineStatus::Present;
         ++result.added;
     }
-    for (auto& [year, archive] : archives)
-        archive->close();
+    archives.close();
     return result;
 }
 

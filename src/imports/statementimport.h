@@ -7,6 +7,7 @@
 // to a movement already there, or to an earlier line, is left out.
 
 #include "core/layouts.h"
+#include "imports/archiveimport.h"
 
 #include <QDate>
 #include <QList>
@@ -118,9 +119,6 @@ private:
     QList<TCsvRow> m_rows;
     QList<TStatementLine> m_lines;
 };
-
-// Path of the year archive of year in the installation folder.
-QString YearArchivePath(int year);
 
 // Marks every readable line New or Present: Present when a movement of its
 // year archive, or an earlier line, has its date, signed amount and

@@ -139,6 +139,7 @@ private slots:
     void heldLockShowsFailureAndAddsNothing();
     void stoppedImportKeepsWhatWasAdded();
     void yearSelectionOpensTheImport();
+    void keyboardAlone();
 };
 
 void TestImportaMovimenti::amounts_data()
@@ -673,6 +674,42 @@ void TestImportaMovimenti::yearSelectionOpensTheImport()
     command->click();
     QCOMPARE(services.dialogsShown, QStringList{"TfrmImportaMovimenti"});
     QCOMPARE(archiveLines(services.folder, 2024).size(), 2);
+}
+
+// Holder, Tab through the column drop-downs into the preview and out of it,
+// Ctrl+I imports; the commands take the focus and name their keys.
+void TestImportaMovimenti::keyboardAlone()
+{
+    TScriptedServices services;
+    TfrmImportaMovimenti screen;
+    QVERIFY(screen.loadFile(dataFile("conto_importo.csv")));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.txtIntestatario->accessibleName(), QStringLiteral("Intestatario del conto"));
+    QCOMPARE(screen.grdRighe->accessibleName(),
+             QStringLiteral("Contavia Entrate e Uscite - Importa estratto conto"));
+    QCOMPARE(screen.cmdConferma->toolTip(), QStringLiteral("Importa (Ctrl+I)"));
+    QCOMPARE(screen.cmdScegli->toolTip(), QStringLiteral("Scegli file (Ctrl+O)"));
+
+    screen.txtIntestatario->clear();
+    screen.txtIntestatario->setFocus();
+    QTest::keyClicks(screen.txtIntestatario, kHolder);
+    QList<QWidget*> visited;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != screen.grdRighe; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(QApplication::focusWidget(), screen.grdRighe);
+    QCOMPARE(visited.first(), screen.cboColonne.first());
+    QTest::keyClick(screen.grdRighe, Qt::Key_Down);
+    QTest::keyClick(screen.grdRighe, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen.cmdScegli);
+    QTest::keyClick(screen.cmdScegli, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen.cmdConferma);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(archiveLines(services.folder, 2024).size(), 4);
+    QCOMPARE(services.lastBox().text, closingMessage(4, 0, 0));
 }
 
 QTEST_MAIN(TestImportaMovimenti)

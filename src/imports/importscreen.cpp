@@ -1,0 +1,99 @@
+#include "imports/importscreen.h"
+
+#include "core/widgets.h"
+
+#include <QAbstractItemModel>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmImporta::TfrmImporta(QWidget* parent, const TImportScreenTexts& texts) : QDialog(parent)
+{
+    setObjectName(texts.objectName);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(texts.title);
+    setFixedSize(1100, 680);
+
+    m_status = new TStatusLine(this, texts.status);
+    m_status->addBackground(this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    QHBoxLayout* bar = nullptr;
+    QFrame* band = MakeCommandBand(this, bar);
+    m_status->addBackground(band);
+    cmdScegli = MakePictureCommand(band, QStringLiteral("cmdScegli"),
+                                   QStringLiteral(":/icons/trova.svg"), 40,
+                                   QStringLiteral("Scegli file"));
+    m_status->addHint(cmdScegli, texts.chooseHint);
+    cmdConferma = MakePictureCommand(band, QStringLiteral("cmdConferma"),
+                                     QStringLiteral(":/icons/salva.svg"), 40,
+                                     QStringLiteral("Importa"));
+    m_status->addHint(cmdConferma, texts.confirmHint);
+    cmdEsci = MakePictureCommand(band, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
+                                 40, QStringLiteral("Esci"));
+    m_status->addHint(cmdEsci, QStringLiteral("Esci da questa schermata di lavoro."));
+    // Unlike the card editors' pictures, these are the screen's only way out
+    // of the grid and its inputs: they take the focus, and Space or Enter runs them.
+    for (QToolButton* command : {cmdScegli, cmdConferma, cmdEsci})
+        command->setFocusPolicy(Qt::StrongFocus);
+    SetCommandKeys(this, cmdScegli, QStringLiteral("Scegli file"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                   [this] { cmdScegliClick(); });
+    SetCommandKeys(this, cmdConferma, QStringLiteral("Importa"), {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                   [this] {
+                       if (cmdConferma->isEnabled())
+                           cmdConfermaClick();
+                   });
+    // Escape already closes a dialog; the tooltip says so.
+    SetCommandKeys(this, cmdEsci, QStringLiteral("Esci"), {}, {});
+    cmdEsci->setToolTip(QStringLiteral("Esci (Esc)"));
+    bar->addWidget(cmdScegli);
+    bar->addWidget(cmdConferma);
+    bar->addStretch();
+    bar->addWidget(cmdEsci);
+    root->addWidget(band);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 8, 10, 6);
+    m_fields = new QGridLayout;
+    m_fields->setColumnStretch(1, 1);
+    body->addLayout(m_fields);
+    m_extras = new QVBoxLayout;
+    m_extras->setContentsMargins(0, 0, 0, 0);
+    body->addLayout(m_extras);
+
+    m_grid = MakeRecordGrid(this, texts.gridName);
+    // A screen reader names the preview after the screen.
+    m_grid->setAccessibleName(texts.title.trimmed());
+    m_status->addBackground(m_grid->viewport());
+    body->addWidget(m_grid, 1);
+    lblRiepilogo = new QLabel(this);
+    lblRiepilogo->setObjectName(QStringLiteral("lblRiepilogo"));
+    body->addWidget(lblRiepilogo);
+    root->addLayout(body, 1);
+    root->addWidget(m_status->label());
+
+    cmdConferma->setEnabled(false);
+    connect(cmdScegli, &QToolButton::clicked, this, &TfrmImporta::cmdScegliClick);
+    connect(cmdConferma, &QToolButton::clicked, this, &TfrmImporta::cmdConfermaClick);
+    connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmImporta::setGridModel(QAbstractItemModel* model, const QList<int>& widths)
+{
+    m_grid->setModel(model);
+    for (int i = 0; i < widths.size(); ++i)
+        m_grid->setColumnWidth(i, widths.at(i));
+}
+
+void TfrmImporta::finishLayout()
+{
+    NameInputsByCaptions(this);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The frame every import screen shares: a band with "Scegli file", "Importa"
+// and "Esci" (Ctrl+O, Ctrl+I, Esc), the inputs of its kind, a preview grid of
+// what would become of each row, and a summary line under it. Each kind adds
+// its inputs, gives the grid its model and answers the two commands.
+
+#include <QDialog>
+
+class QAbstractItemModel;
+class QGridLayout;
+class QLabel;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+class TStatusLine;
+
+struct TImportScreenTexts {
+    QString objectName;   // the screen's class name
+    QString title;        // window title, with its leading blank
+    QString status;       // the status line's text at rest
+    QString gridName;     // objectName of the preview grid
+    QString chooseHint;   // status hints of the three commands
+    QString confirmHint;
+};
+
+class TfrmImporta : public QDialog {
+    Q_OBJECT
+public:
+    QToolButton* cmdScegli;
+    QToolButton* cmdConferma;
+    QToolButton* cmdEsci;
+    QLabel* lblRiepilogo;
+
+    QTableView* grid() const { return m_grid; }
+
+public slots:
+    virtual void cmdScegliClick() = 0;
+    virtual void cmdConfermaClick() = 0;
+
+protected:
+    TfrmImporta(QWidget* parent, const TImportScreenTexts& texts);
+
+    // Rows of captions and inputs above the grid.
+    QGridLayout* fieldsLayout() const { return m_fields; }
+    // Whatever else goes between the inputs and the grid.
+    QVBoxLayout* extrasLayout() const { return m_extras; }
+    TStatusLine* statusLine() const { return m_status; }
+    void setGridModel(QAbstractItemModel* model, const QList<int>& widths);
+    // Names the inputs after their captions; call once the inputs are laid out.
+    void finishLayout();
+
+private:
+    TStatusLine* m_status;
+    QGridLayout* m_fields;
+    QVBoxLayout* m_extras;
+    QTableView* m_grid;
+};
