@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Largest file, zip entry or signed content read (64 MB), and the largest
@@ -173,6 +174,16 @@ struct TInvoiceReadResult {
     int skippedEntries = 0;         // the exchange system's metadata and receipts
     QStringList skippedNames;       // their display names
 };
+
+struct TInvoiceScan {
+    int skippedEntries = 0;
+    QStringList skippedNames;
+};
+
+// Reads the files one source at a time, each handed to take and not kept,
+// in order; take returns false to stop.
+TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOptions& options,
+                              const std::function<bool(TInvoiceSource&)>& take);
 
 // Reads files: plain and signed invoices, and zips of them. A zip's
 // metadata and receipts are skipped and counted; a zip that cannot be read
