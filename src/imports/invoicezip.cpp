@@ -114,7 +114,7 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
             continue;
         }
         // Read in chunks and stop at the bounds, whatever the header claims.
-        const qint64 start = reader.delivered;
+        const qint64 start = archive_read_header_position(a.get());
         QByteArray bytes;
         TInvoiceStatus status = TInvoiceStatus::Ok;
         char chunk[64 * 1024];
@@ -127,8 +127,8 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
                 break;
             }
             bytes.append(chunk, qsizetype(n));
-            // What has been read of the zip for this entry, at most a chunk
-            // more than its packed bytes, and never less.
+            // What has been handed over since the entry's header: its packed
+            // bytes so far and at most a chunk read ahead, never less.
             const qint64 packed = std::max<qint64>(1, reader.delivered - start);
             if (bytes.size() > kMaxInvoiceBytes || bytes.size() > kMaxZipRatio * packed ||
                 total + bytes.size() > kMaxZipTotal) {
