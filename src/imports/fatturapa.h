@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -133,6 +134,21 @@ struct TInvoiceDocument {
 struct TParsedInvoice {
     TInvoiceStatus status = TInvoiceStatus::Unreadable;
     TInvoiceDocument document;  // meaningful when status is Ok
+};
+
+// While one lives, the invoices parsed on this thread share one copy of the
+// texts that repeat between them (names, addresses, codes, dates, banks):
+// a batch of thousands keeps far less. Reading files sets one up.
+class TInvoiceTextPool {
+public:
+    TInvoiceTextPool();
+    ~TInvoiceTextPool();
+    TInvoiceTextPool(const TInvoiceTextPool&) = delete;
+    TInvoiceTextPool& operator=(const TInvoiceTextPool&) = delete;
+
+private:
+    QSet<QString> m_texts;
+    QSet<QString>* m_previous;
 };
 
 // Reads invoice XML. withAttachmentData false keeps only the names, formats,
@@ -289,3 +305,8 @@ TRegistryKey RegistryKeyOf(const TInvoiceParty& party);
 // True when a stored card (Iva and CodFisc as read back) is that party's:
 // the same VAT number, or with none, the same fiscal code.
 bool RegistryCardMatches(const TRegistryKey& key, const QString& iva, const QString& codFisc);
+
+// Lists of thousands of these grow by moving their bytes.
+Q_DECLARE_TYPEINFO(TInvoiceSource, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TInvoiceInstalment, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TInvoiceBody, Q_RELOCATABLE_TYPE);
