@@ -230,7 +230,13 @@ std::optional<qint64> InvoiceAmountCents(const QString& input)
 
 QDate InvoiceDate(const QString& text)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // A time zone may follow the date: "Z", "+01:00".
+    if (t.size() == 11 && t.endsWith(QLatin1Char('Z')))
+        t.chop(1);
+    else if (t.size() == 16 && (t.at(10) == QLatin1Char('+') || t.at(10) == QLatin1Char('-')) &&
+             t.at(13) == QLatin1Char(':'))
+        t.truncate(10);
     if (t.size() != 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
         return {};
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
@@ -986,7 +992,8 @@ QString TInvoiceInstalment::instalmentText() const
 QString InstalmentCausale(const TInvoiceBody& body, int index, int count)
 {
     const QDate date = InvoiceDate(body.data);
-    QString text = DocumentKindText(body.tipoDocumento) + QStringLiteral(" n. ") + body.numero +
+    QString text = DocumentKindText(body.tipoDocumento) + QStringLiteral(" n. ") +
+                   body.numero.simplified() +
                    QStringLiteral(" del ") + (date.isValid() ? DateText(date) : body.data);
     if (count > 1)
         text += QStringLiteral(" (rata %1 di %2)").arg(index).arg(count);
@@ -1283,6 +1290,15 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
 }
 
 // --- Registry ---------------------------------------------------------------------
+
+const TInvoicePayment* FirstPayment(const TInvoiceDocument& document)
+{
+    for (const TInvoiceBody& body : document.bodies) {
+        if (!body.payments.isEmpty())
+            return &body.payments.first();
+    }
+    return nullptr;
+}
 
 std::optional<TInvoiceParty> Counterparty(const TInvoiceDocument& document, const QString& holder,
                                           bool* isSeller)

@@ -238,7 +238,7 @@ bool IsCreditNote(const QString& tipoDocumento);
 // "36.08", "-1234.5", "0.12345678" into cents, half away from zero past two
 // decimals. Nothing when it is not such a number.
 std::optional<qint64> InvoiceAmountCents(const QString& text);
-// yyyy-mm-dd; invalid otherwise.
+// yyyy-mm-dd, a time zone after it ignored; invalid otherwise.
 QDate InvoiceDate(const QString& text);
 // An id as compared: blanks removed, upper case, a leading "IT" dropped.
 QString NormalizedId(const QString& id);
@@ -289,6 +289,9 @@ QString PaymentText(const TInvoicePayment& payment);
 // is who). Nothing when the holder is neither or both.
 std::optional<TInvoiceParty> Counterparty(const TInvoiceDocument& document,
                                           const QString& holder, bool* isSeller = nullptr);
+
+// The first DettaglioPagamento of the document, or null.
+const TInvoicePayment* FirstPayment(const TInvoiceDocument& document);
 
 // A new registry card for party: name, ids, address, contacts and, for a
 // seller, the bank and payment of payment (its first instalment). No
