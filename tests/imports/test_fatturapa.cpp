@@ -337,6 +337,13 @@ void TestFatturaPA::badInput_data()
         << QByteArray(good).replace("encoding=\"UTF-8\"", "encoding=\"x-sconosciuta\"")
                .remove(0, 3)
         << TInvoiceStatus::Unreadable;
+    {
+        // More documents than any batch holds: refused before memory runs out.
+        QByteArray many = good;
+        const qsizetype body = many.indexOf("<FatturaElettronicaBody>");
+        many.insert(body, QByteArray("<FatturaElettronicaBody/>").repeated(10001));
+        QTest::newRow("troppi documenti") << many << TInvoiceStatus::TooLarge;
+    }
     QTest::newRow("PDF") << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n") << TInvoiceStatus::NotInvoice;
     QTest::newRow("CMS rovinato") << QByteArray("\x30\x82\x01\x00garbage", 12)
                                   << TInvoiceStatus::Unreadable;
