@@ -86,7 +86,7 @@ void TfrmCausali::buildUi()
     left->addWidget(MakeCardSection(body, QStringLiteral("shpMovimento"),
                                     QStringLiteral("Movimento"), status(), grid));
     grid->addWidget(MakeRowCaption(QStringLiteral("Tipo movimento:")), 0, 0);
-    grid->addLayout(makeDirectionChoice(), 0, 1);
+    grid->addWidget(makeDirectionChoice(), 0, 1);
     txtCausale = new QLineEdit;
     grid->addWidget(MakeRowCaption(QStringLiteral("Causale:")), 1, 0);
     grid->addWidget(addInput(txtCausale, QStringLiteral("Causale"), 250), 1, 1);

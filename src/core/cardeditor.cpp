@@ -61,46 +61,68 @@ struct TCommonCommand {
     // The command hands the card as it stands to another screen (a print):
     // an amount still being typed is completed first, as leaving it would.
     bool completesAmounts = false;
-    // Its key, which runs it as a click does: Qt's standard key when there
-    // is one, else key, else none; caption names it with its key.
-    const char* caption = nullptr;
-    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
-    const char* key = nullptr;
 };
 
-// The toolbar commands the three editors share, with their keys.
+// The toolbar commands the three editors share.
 const TCommonCommand kCommonCommands[] = {
     {"cmdNuovo", ":/icons/nuovo.svg",
      "Predispone la schermata per l'inserimento di una nuova scheda.",
-     &TCardEditor::cmdNuovoClick, false, "Nuovo", QKeySequence::New},
+     &TCardEditor::cmdNuovoClick},
     {"cmdDuplica", ":/icons/duplica.svg",
      "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
-     &TCardEditor::cmdDuplicaClick, false, "Duplica", QKeySequence::UnknownKey, "Ctrl+D"},
+     &TCardEditor::cmdDuplicaClick},
     {"cmdSalva", ":/icons/salva.svg", "Salva la scheda corrente in archivio.",
-     &TCardEditor::cmdSalvaClick, false, "Salva", QKeySequence::Save},
-    {"cmdTrova", ":/icons/trova.svg", "Trova una scheda in archivio.", nullptr, false, "Trova",
-     QKeySequence::Find},
-    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr, true, "Stampa",
-     QKeySequence::Print},
+     &TCardEditor::cmdSalvaClick},
+    {"cmdTrova", ":/icons/trova.svg", "Trova una scheda in archivio.", nullptr},
+    {"cmdStampa", ":/icons/stampa.svg", "Stampa la scheda corrente.", nullptr, true},
     {"cmdPrimo", ":/icons/primo.svg", "Visualizza la prima scheda in archivio.",
-     &TCardEditor::cmdPrimoClick, false, "Prima scheda", QKeySequence::UnknownKey, "Ctrl+Home"},
+     &TCardEditor::cmdPrimoClick},
     {"cmdIndietro", ":/icons/indietro.svg", "Visualizza la scheda precedente in archivio.",
-     &TCardEditor::cmdIndietroClick, false, "Scheda precedente", QKeySequence::UnknownKey,
-     "PgUp"},
+     &TCardEditor::cmdIndietroClick},
     {"cmdAvanti", ":/icons/avanti.svg", "Visualizza la scheda successiva in archivio.",
-     &TCardEditor::cmdAvantiClick, false, "Scheda successiva", QKeySequence::UnknownKey,
-     "PgDown"},
+     &TCardEditor::cmdAvantiClick},
     {"cmdUltimo", ":/icons/ultimo.svg", "Visualizza l'ultima scheda in archivio.",
-     &TCardEditor::cmdUltimoClick, false, "Ultima scheda", QKeySequence::UnknownKey, "Ctrl+End"},
+     &TCardEditor::cmdUltimoClick},
     {"cmdEsporta", ":/icons/esporta.svg",
-     "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr, false, "Esporta"},
+     "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr},
     {"cmdGuida", ":/icons/guida.svg", "Visualizza la pagina della guida sensibile al contesto.",
-     nullptr, false, "Guida", QKeySequence::HelpContents},
+     nullptr},
     {"cmdEsci", ":/icons/esci.svg", "Esci da questa schermata di lavoro.",
-     &TCardEditor::cmdEsciClick, false, "Esci", QKeySequence::UnknownKey, "Esc"},
+     &TCardEditor::cmdEsciClick},
 };
 
-QList<QKeySequence> keysOf(const TCommonCommand& command)
+struct TToolbarKey {
+    const char* name;
+    // What the command is called with its key; without one, its hint.
+    const char* caption;
+    // Qt's standard key when there is one, else key.
+    QKeySequence::StandardKey standard;
+    const char* key = nullptr;
+};
+
+// The keys of the editors' toolbar commands, shared and screen's own alike.
+// None is a key an input keeps for its editing (Ctrl+A, C, V, X, Z, Y, and
+// under X11 Ctrl+E end of line, Ctrl+K and Ctrl+U deletions).
+const TToolbarKey kToolbarKeys[] = {
+    {"cmdNuovo", "Nuovo", QKeySequence::New},
+    {"cmdDuplica", "Duplica", QKeySequence::UnknownKey, "Ctrl+D"},
+    {"cmdSalva", "Salva", QKeySequence::Save},
+    {"cmdTrova", "Trova", QKeySequence::Find},
+    {"cmdStampa", "Stampa", QKeySequence::Print},
+    {"cmdPrimo", "Prima scheda", QKeySequence::UnknownKey, "Ctrl+Home"},
+    {"cmdIndietro", "Scheda precedente", QKeySequence::UnknownKey, "PgUp"},
+    {"cmdAvanti", "Scheda successiva", QKeySequence::UnknownKey, "PgDown"},
+    {"cmdUltimo", "Ultima scheda", QKeySequence::UnknownKey, "Ctrl+End"},
+    {"cmdEsporta", "Esporta", QKeySequence::UnknownKey, "Ctrl+Shift+E"},
+    {"cmdFile", nullptr, QKeySequence::UnknownKey, "Ctrl+L"},
+    {"cmdCartella", nullptr, QKeySequence::UnknownKey, "Ctrl+G"},
+    {"cmdScadenze", nullptr, QKeySequence::UnknownKey, "Ctrl+R"},
+    {"cmdScaduti", nullptr, QKeySequence::UnknownKey, "Ctrl+R"},
+    {"cmdGuida", "Guida", QKeySequence::HelpContents},
+    {"cmdEsci", "Esci", QKeySequence::UnknownKey, "Esc"},
+};
+
+QList<QKeySequence> keysOf(const TToolbarKey& command)
 {
     if (command.standard != QKeySequence::UnknownKey)
         return QKeySequence::keyBindings(command.standard);
@@ -143,12 +165,13 @@ private:
 
 void TCardEditor::nameCommand(QToolButton* button, const QString& name, const QString& hint)
 {
-    for (const TCommonCommand& command : kCommonCommands) {
+    for (const TToolbarKey& command : kToolbarKeys) {
         if (name != QLatin1String(command.name))
             continue;
         const QList<QKeySequence> keys = keysOf(command);
-        SetCommandKeys(this, button, QString::fromUtf8(command.caption), keys,
-                       [button] { button->click(); });
+        const QString caption =
+            command.caption ? QString::fromUtf8(command.caption) : hintName(hint);
+        SetCommandKeys(this, button, caption, keys, [button] { button->click(); });
         m_commandKeys += keys;
         return;
     }

@@ -1,5 +1,7 @@
 #include "core/interface.h"
 
+#include "core/accessibility.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTranslator>
 
 const char* const kFocusMarkName = "contaviaFocusMark";
@@ -40,8 +43,8 @@ protected:
     }
 };
 
-// Follows the application's focus: while a push button has it, the button
-// is watched for Enter and for its size, and wears the mark.
+// Follows the application's focus: while a push button or a picture command
+// has it, the button is watched for Enter and for its size, and wears the mark.
 class TButtonRules : public QObject {
 public:
     TButtonRules() : QObject(qApp)
@@ -74,7 +77,9 @@ public:
 private:
     void follow(QWidget* now)
     {
-        auto* button = qobject_cast<QPushButton*>(now);
+        auto* button = qobject_cast<QAbstractButton*>(now);
+        if (button && !qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button))
+            button = nullptr;
         if (button == m_button)
             return;
         if (m_button)
@@ -93,7 +98,7 @@ private:
         m_mark->show();
     }
 
-    QPointer<QPushButton> m_button;
+    QPointer<QAbstractButton> m_button;
     QPointer<TFocusMark> m_mark;  // goes with the button it sits in
 };
 
@@ -166,4 +171,5 @@ void PrepareInterface()
     LoadQtTranslations();
     InstallButtonRules();
     InstallEscapeRule();
+    InstallAccessibilityRules();
 }

@@ -9,15 +9,16 @@
 // installed; a second call does nothing and returns the first result.
 bool LoadQtTranslations();
 
-// Push buttons anywhere, on main screens as in dialogs: Enter on the focused
-// button clicks it once, and the focused button wears a frame.
+// Push buttons and picture commands anywhere, on main screens as in
+// dialogs: Enter on the focused one clicks it once, and it wears a frame.
 void InstallButtonRules();
 
 // Escape held down closes only the window it went down in: its repeats are
 // dropped, so holding it at a question never closes what lies beneath.
 void InstallEscapeRule();
 
-// All of the above; main() calls it once the application object exists.
+// All of the above, and the rules for screen readers (core/accessibility.h);
+// main() calls it once the application object exists.
 void PrepareInterface();
 
 // objectName of the frame drawn over the focused push button.

@@ -120,6 +120,9 @@ QVariant TListModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return m_columns.column(section).header;
+    // "Da:" on screen, "Da" for a screen reader.
+    if (role == Qt::AccessibleTextRole)
+        return CaptionName(m_columns.column(section).header);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignmentOf(m_columns, section));
     return {};

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +44,12 @@ QFrame* MakeCardSection(QWidget* parent, const QString& name, const QString& tit
     return frame;
 }
 
-QLabel* MakeRowCaption(const QString& text)
+QLabel* MakeRowCaption(const QString& text, const QString& spoken)
 {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!spoken.isEmpty())
+        SetSpokenCaption(label, spoken);
     return label;
 }
 
@@ -193,7 +196,7 @@ void TPaymentCardEditor::addStorageCommands(QBoxLayout* bar, const std::function
     addCommand(bar, QStringLiteral("cmdTrova"), find);
 }
 
-QHBoxLayout* TPaymentCardEditor::makeDirectionChoice()
+QWidget* TPaymentCardEditor::makeDirectionChoice()
 {
     optEntrata = new QRadioButton(QStringLiteral("Entrata"));
     optEntrata->setObjectName(QStringLiteral("optEntrata"));
@@ -205,11 +208,18 @@ QHBoxLayout* TPaymentCardEditor::makeDirectionChoice()
                       QStringLiteral("Spunta questa casella per registrare un importo in uscita."));
     connect(optEntrata, &QRadioButton::clicked, this, [this] { setDirectionCaption(true); });
     connect(optUscita, &QRadioButton::clicked, this, [this] { setDirectionCaption(false); });
-    auto* direction = new QHBoxLayout;
+    // A group for a screen reader, drawn as the bare pair of options.
+    auto* group = new QGroupBox;
+    group->setObjectName(QStringLiteral("grpTipo"));
+    group->setFlat(true);
+    group->setStyleSheet(QStringLiteral(
+        "QGroupBox#grpTipo { border: none; margin: 0; padding: 0; background: transparent; }"));
+    auto* direction = new QHBoxLayout(group);
+    direction->setContentsMargins(0, 0, 0, 0);
     direction->addWidget(optEntrata);
     direction->addWidget(optUscita);
     direction->addStretch();
-    return direction;
+    return group;
 }
 
 void TPaymentCardEditor::addAmountSection(QVBoxLayout* column, QWidget* body)
@@ -261,7 +271,9 @@ QGridLayout* TPaymentCardEditor::addPayerSection(QVBoxLayout* column, QWidget* b
                                                     "anagrafico")),
                     row++, 2);
     txtRecapitoPag = new QLineEdit;
-    grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:")), row, 0);
+    grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:"),
+                                   QStringLiteral("Recapito del pagatore")),
+                    row, 0);
     grid->addWidget(addInput(txtRecapitoPag, QStringLiteral("RecapitoPag"), 50), row++, 1);
     txtCodFisc = new QLineEdit;
     grid->addWidget(MakeRowCaption(QStringLiteral("Codice fiscale:")), row, 0);
@@ -318,7 +330,9 @@ QGridLayout* TPaymentCardEditor::addPaymentSection(QVBoxLayout* column, QWidget*
                                                     "anagrafico")),
                     row++, 2);
     txtRecapitoBen = new QLineEdit;
-    grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:")), row, 0);
+    grid->addWidget(MakeRowCaption(QStringLiteral("Recapito:"),
+                                   QStringLiteral("Recapito del beneficiario")),
+                    row, 0);
     grid->addWidget(addInput(txtRecapitoBen, QStringLiteral("RecapitoBen"), 50), row++, 1);
     grid->setColumnStretch(1, 1);
     return grid;

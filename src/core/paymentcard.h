@@ -28,8 +28,9 @@ extern const QString kExpenseCaption;  // "Importo in uscita: €"
 // The frame counts as the screen's background for the status line.
 QFrame* MakeCardSection(QWidget* parent, const QString& name, const QString& title,
                         TStatusLine* status, QGridLayout*& grid);
-// A right-aligned row caption.
-QLabel* MakeRowCaption(const QString& text);
+// A right-aligned row caption; spoken, when given, is the name its input
+// takes in place of text (see SetSpokenCaption).
+QLabel* MakeRowCaption(const QString& text, const QString& spoken = QString());
 // Lays the sections of one column of a card on a common grid: every grid
 // of grids gets the widest caption and, when any has them, a column for the
 // commands beside the inputs, so that the inputs' right edges meet. As the
@@ -89,8 +90,9 @@ protected:
 
     // The toolbar's first group: new, duplicate, save and find.
     void addStorageCommands(QBoxLayout* bar, const std::function<void()>& find);
-    // The Entrata / Uscita options, for the movement section's first row.
-    QHBoxLayout* makeDirectionChoice();
+    // The Entrata / Uscita options, for the movement section's first row:
+    // a bare group that the row's caption names.
+    QWidget* makeDirectionChoice();
     void addAmountSection(QVBoxLayout* column, QWidget* body);
     QGridLayout* addPayerSection(QVBoxLayout* column, QWidget* body);
     // The payment section's rows; row is the next free one.

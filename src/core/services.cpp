@@ -1,5 +1,7 @@
 #include "core/services.h"
 
+#include <QAccessible>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -173,6 +175,15 @@ bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)
 int TQtServices::execDialog(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+void TQtServices::announce(QWidget* control, const QString& text)
+{
+    // A name and a value change: screen readers read one or the other.
+    QAccessibleEvent named(control, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleValueChangeEvent value(control, text);
+    QAccessible::updateAccessibility(&value);
 }
 
 void TQtServices::openExternal(const QString& target)

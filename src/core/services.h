@@ -53,6 +53,9 @@ public:
     virtual QString documentsDir() const = 0;
     // Ends the program at once.
     virtual void quitProgram() = 0;
+    // Tells a screen reader that control now says text, as a live region
+    // does (the status line's news).
+    virtual void announce(QWidget* control, const QString& text) = 0;
 
     static TServices& instance();
     // Replaces the services (tests); returns the previous ones. Not owned.
@@ -73,6 +76,7 @@ public:
     QDateTime now() const override;
     QString installDir() const override;
     QString documentsDir() const override;
+    void announce(QWidget* control, const QString& text) override;
     void quitProgram() override;
 };
 

@@ -1,5 +1,7 @@
 #include "core/widgets.h"
 
+#include "core/services.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,6 +32,9 @@
 #include <algorithm>
 
 namespace {
+
+// The property of a caption that holds the name it gives its input.
+const char* const kSpokenCaption = "contaviaSpokenCaption";
 
 // The frame follows its wrapper's size and its input's focus.
 class THighlightFilter : public QObject {
@@ -120,6 +126,25 @@ QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QStr
     return button;
 }
 
+QToolButton* MakePictureButton(QWidget* parent, const QString& name, const QString& iconPath,
+                               QSize size, const QString& tooltip)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(size);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    // The bare picture, as before it was a button; the focus wears the
+    // frame every focused command wears.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; background: transparent; padding: 0; }"));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    return button;
+}
+
 namespace {
 
 // An open popup (a drop-down list, a menu) keeps the command keys for
@@ -197,6 +222,11 @@ QString CaptionName(const QString& caption)
     return name.trimmed();
 }
 
+void SetSpokenCaption(QLabel* caption, const QString& spoken)
+{
+    caption->setProperty(kSpokenCaption, spoken);
+}
+
 QPixmap RenderSvg(const QString& path, QSize size, qreal ratio)
 {
     QSvgRenderer renderer(path);
@@ -233,13 +263,19 @@ QWidget* inputOf(QWidget* widget)
     return found == inner.cend() ? nullptr : *found;
 }
 
+QString spokenName(const QLabel* caption)
+{
+    const QString spoken = caption->property(kSpokenCaption).toString();
+    return spoken.isEmpty() ? CaptionName(caption->text()) : spoken;
+}
+
 void captionInput(QLabel* caption, QWidget* input)
 {
     if (!caption->buddy())
         caption->setBuddy(input);
     if (!input->accessibleName().isEmpty())
         return;
-    const QString name = CaptionName(caption->text());
+    const QString name = spokenName(caption);
     input->setAccessibleName(name);
     if (auto* combo = qobject_cast<QComboBox*>(input); combo && combo->lineEdit())
         combo->lineEdit()->setAccessibleName(name);
@@ -293,6 +329,12 @@ private:
             m_caption = nullptr;
             return;
         }
+        if (auto* group = qobject_cast<QGroupBox*>(widget);
+            group && group->title().isEmpty() && m_caption) {
+            if (group->accessibleName().isEmpty())
+                group->setAccessibleName(spokenName(m_caption));
+            m_caption = nullptr;
+        }
         if (qobject_cast<QAbstractButton*>(widget)) {
             if (widget->focusPolicy() & Qt::TabFocus)
                 stops.append(widget);
@@ -329,10 +371,11 @@ private:
 
 QList<QWidget*> NameInputsByCaptions(QWidget* screen)
 {
-    // Captions named after their field first.
+    // Captions named after their field first ("lbl" or "tit" + the field).
     for (QLabel* label : screen->findChildren<QLabel*>()) {
         const QString name = label->objectName();
-        if (!name.startsWith(QLatin1String("lbl")) || name.size() <= 3)
+        if ((!name.startsWith(QLatin1String("lbl")) && !name.startsWith(QLatin1String("tit"))) ||
+            name.size() <= 3)
             continue;
         auto* input = screen->findChild<QWidget*>(QStringLiteral("txt") + name.mid(3));
         if (input && isInput(input))
@@ -379,7 +422,15 @@ void TStatusLine::addBackground(QWidget* background)
 
 void TStatusLine::showIdle()
 {
-    m_label->setText(m_idle);
+    showText(m_idle);
+}
+
+void TStatusLine::showText(const QString& text)
+{
+    if (text == m_label->text())
+        return;
+    m_label->setText(text);
+    TServices::instance().announce(m_label, text);
 }
 
 bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
@@ -388,7 +439,7 @@ bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
         return false;
     const QVariant hint = watched->property("contaviaHint");
     if (hint.isValid()) {
-        m_label->setText(hint.toString());
+        showText(hint.toString());
     } else if (watched->property("contaviaBackground").toBool() &&
                event->type() == QEvent::MouseMove) {
         // A move that a control let through reaches its parent too: only the
@@ -396,7 +447,7 @@ bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
         auto* background = static_cast<QWidget*>(watched);
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (!background->childAt(at))
-            m_label->clear();
+            showText(QString());
     }
     return false;
 }

@@ -29,6 +29,13 @@ void CenterWindow(QWidget* window, const QWidget* owner = nullptr);
 QToolButton* MakePictureCommand(QWidget* parent, const QString& name, const QString& iconPath,
                                 int iconSize, const QString& caption = QString());
 
+// A picture that is a command of its own (the launcher's corners): drawn
+// as the bare picture, size large, it takes the focus by Tab and by click,
+// runs on Enter and Space, and is named after its tooltip, which is set to
+// tooltip.
+QToolButton* MakePictureButton(QWidget* parent, const QString& name, const QString& iconPath,
+                               QSize size, const QString& tooltip);
+
 // Lets keys do action anywhere in screen's window, and names command after
 // caption: its accessible name is caption, its tooltip caption followed by
 // the first key ("Salva (Ctrl+S)"). Without keys there is no shortcut. While
@@ -44,10 +51,18 @@ void ClickPicture(QWidget* picture);
 // letter and without a colon at its end.
 QString CaptionName(const QString& caption);
 
+// The name the input captioned by caption takes, in place of the caption's
+// own text: two alike captions in different sections ("Recapito" of the
+// payer and of the beneficiary) are told apart this way, while the screen
+// shows them as they are.
+void SetSpokenCaption(QLabel* caption, const QString& spoken);
+
 // Ties the inputs laid out in screen to their captions: a label named "lbl"
-// + X captions the input "txt" + X, any other input is captioned by the
+// or "tit" + X captions the input "txt" + X, any other input is captioned by the
 // nearest text label before it in its layouts. Each caption becomes its
-// input's buddy and gives it its accessible name, unless it has one.
+// input's buddy and gives it its accessible name, unless it has one. A
+// group box without a title (a pair of options) is named by its caption
+// the same way.
 // Returns what Tab should stop at, in reading order (a grid by rows, then
 // columns): the inputs and the buttons that take the focus by Tab.
 QList<QWidget*> NameInputsByCaptions(QWidget* screen);
@@ -69,7 +84,8 @@ QPixmap RenderSvg(const QString& path, QSize size, qreal ratio);
 QLabel* MakePicture(QWidget* parent, const QString& name, const QString& iconPath, QSize size);
 
 // The status line "panInfo": shows a control's hint while the mouse is over
-// it and empties itself over the screen's background.
+// it and empties itself over the screen's background. A live region: each
+// new text is told to a screen reader.
 class TStatusLine : public QObject {
 public:
     TStatusLine(QWidget* owner, const QString& idleText);
@@ -82,6 +98,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showText(const QString& text);
+
     QLabel* m_label;
     QString m_idle;
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <tuple>
 
 QHBoxLayout* MakeMenuHeader(QWidget* screen)
 {
@@ -149,6 +150,13 @@ void TThreeYearMenu::build(QLabel* information, Qt::Orientation orientation, int
                btnApriNDC);
     addSection(QStringLiteral("DDT"), headings.value(2), intAnnoDDT, titAnnoDDT, txtAnnoDDT,
                btnApriDDT);
+    // Three alike years: a screen reader says whose each one is.
+    for (auto [edit, button, heading] :
+         {std::tuple{txtAnnoPreventivi, btnApriPreventivi, intAnnoPreventivi},
+          std::tuple{txtAnnoNDC, btnApriNDC, intAnnoNDC}, std::tuple{txtAnnoDDT, btnApriDDT, intAnnoDDT}}) {
+        edit->setAccessibleName(CaptionName(heading->text()) + QStringLiteral(", anno"));
+        button->setAccessibleDescription(CaptionName(heading->text()));
+    }
     if (orientation == Qt::Horizontal) {
         sections->addStretch();
         root->addLayout(sections);

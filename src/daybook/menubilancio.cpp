@@ -221,6 +221,7 @@ TfrmMenuBilancio::TfrmMenuBilancio(QWidget* parent) : QWidget(parent)
     });
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuBilancio::btnVisualizzaClick);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    NameInputsByCaptions(this);
 }
 
 QComboBox* TfrmMenuBilancio::makeDropDown(const QString& name, const QStringList& items,
@@ -263,10 +264,13 @@ QGroupBox* TfrmMenuBilancio::makeInterval(const QString& name, const QString& ca
     year->setFont(large);
     date = hiddenLabel(group, QStringLiteral("lblData") + name);
 
-    grid->addWidget(makeLabel(group, QStringLiteral("titGiorno") + name, QStringLiteral("Giorno:")),
-                    0, 0);
-    grid->addWidget(makeLabel(group, QStringLiteral("titMese") + name, QStringLiteral("Mese:")), 0,
-                    1);
+    QLabel* dayCaption = makeLabel(group, QStringLiteral("titGiorno") + name, QStringLiteral("Giorno:"));
+    QLabel* monthCaption = makeLabel(group, QStringLiteral("titMese") + name, QStringLiteral("Mese:"));
+    // The two intervals' captions are alike: a screen reader says which.
+    SetSpokenCaption(dayCaption, QStringLiteral("Giorno di ") + name.toLower());
+    SetSpokenCaption(monthCaption, QStringLiteral("Mese di ") + name.toLower());
+    grid->addWidget(dayCaption, 0, 0);
+    grid->addWidget(monthCaption, 0, 1);
     grid->addWidget(WrapHighlight(day, QStringLiteral("Giorno") + name), 1, 0);
     grid->addWidget(WrapHighlight(month, QStringLiteral("Mese") + name), 1, 1);
     grid->addWidget(year, 1, 2, Qt::AlignVCenter);

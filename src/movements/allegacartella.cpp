@@ -141,6 +141,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* owner)
 
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
+    NameInputsByCaptions(this);
 
     setFixedSize(sizeHint());
 }

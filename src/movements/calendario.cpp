@@ -22,6 +22,7 @@ TfrmCalendario::TfrmCalendario(TfrmMovimenti* editor)
 
     calAppuntamenti = new QCalendarWidget(this);
     calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
+    calAppuntamenti->setAccessibleName(QStringLiteral("Calendario"));
     calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
     calAppuntamenti->setGridVisible(true);
@@ -30,6 +31,17 @@ TfrmCalendario::TfrmCalendario(TfrmMovimenti* editor)
     calAppuntamenti->setSelectedDate(today);
     calAppuntamenti->setCurrentPage(today.year(), today.month());
     layout->addWidget(calAppuntamenti);
+    // Qt's calendar leaves its picture buttons and its grid without names.
+    const struct {
+        const char* part;
+        const char* name;
+    } parts[] = {{"qt_calendar_prevmonth", "Mese precedente"},
+                 {"qt_calendar_nextmonth", "Mese successivo"},
+                 {"qt_calendar_calendarview", "Giorni del mese"}};
+    for (const auto& part : parts) {
+        if (auto* widget = calAppuntamenti->findChild<QWidget*>(QLatin1String(part.part)))
+            widget->setAccessibleName(QString::fromUtf8(part.name));
+    }
 
     auto* buttons = new QHBoxLayout;
     btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);

@@ -89,7 +89,7 @@ void TfrmMovimenti::buildUi()
                                     QStringLiteral("Movimento"), status(), grid));
     int row = 0;
     grid->addWidget(MakeRowCaption(QStringLiteral("Tipo movimento:")), row, 0);
-    grid->addLayout(makeDirectionChoice(), row++, 1, 1, 2);
+    grid->addWidget(makeDirectionChoice(), row++, 1, 1, 2);
 
     txtData = new QLineEdit;
     txtData->setAlignment(Qt::AlignCenter);

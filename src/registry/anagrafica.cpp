@@ -190,6 +190,7 @@ void TfrmAnagrafica::buildUi()
             inputLine->addWidget(extra);
         cell->addLayout(inputLine);
         row->addLayout(cell, stretch);
+        return caption;
     };
 
     newRow();
@@ -215,7 +216,9 @@ void TfrmAnagrafica::buildUi()
     put(QStringLiteral("Comune di nascita:"),
         addInput(txtComuneNasc, QStringLiteral("ComuneNasc"), 50), 3);
     txtProvNasc = province(QStringLiteral("ProvNasc"));
-    put(QStringLiteral("Prov."), WrapHighlight(txtProvNasc, QStringLiteral("ProvNasc")), 0);
+    SetSpokenCaption(
+        put(QStringLiteral("Prov."), WrapHighlight(txtProvNasc, QStringLiteral("ProvNasc")), 0),
+        QStringLiteral("Provincia di nascita"));
     txtIva = sized(QStringLiteral("000000000000"));
     put(QStringLiteral("Partita IVA:"),
         addInput(txtIva, QStringLiteral("Iva"), 11, TInputKind::Digits), 0,
@@ -235,7 +238,9 @@ void TfrmAnagrafica::buildUi()
     txtProvRes = province(QStringLiteral("ProvRes"));
     txtProvNasc->installEventFilter(this);
     txtProvRes->installEventFilter(this);
-    put(QStringLiteral("Prov."), WrapHighlight(txtProvRes, QStringLiteral("ProvRes")), 0);
+    SetSpokenCaption(
+        put(QStringLiteral("Prov."), WrapHighlight(txtProvRes, QStringLiteral("ProvRes")), 0),
+        QStringLiteral("Provincia di residenza"));
 
     newRow();
     txtStato = line();

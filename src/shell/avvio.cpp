@@ -22,12 +22,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     root->setContentsMargins(16, 10, 16, 10);
 
     auto* top = new QHBoxLayout;
-    imgInfo = MakePicture(this, QStringLiteral("imgInfo"), QStringLiteral(":/icons/info.svg"),
-                          QSize(40, 40));
-    imgInfo->setToolTip(QStringLiteral("Informazioni"));
-    imgGuida = MakePicture(this, QStringLiteral("imgGuida"),
-                           QStringLiteral(":/icons/guida_avvio.svg"), QSize(40, 40));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
+    imgInfo = MakePictureButton(this, QStringLiteral("imgInfo"), QStringLiteral(":/icons/info.svg"),
+                                QSize(40, 40), QStringLiteral("Informazioni"));
+    imgGuida = MakePictureButton(this, QStringLiteral("imgGuida"),
+                                 QStringLiteral(":/icons/guida_avvio.svg"), QSize(40, 40),
+                                 QStringLiteral("Guida"));
     top->addWidget(imgInfo, 0, Qt::AlignTop);
     top->addStretch();
     top->addWidget(MakePicture(this, QStringLiteral("icoIcona"), QStringLiteral(":/icons/logo.svg"),
@@ -68,15 +67,14 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     root->addStretch();
 
     auto* bottom = new QHBoxLayout;
-    imgCrediti = MakePicture(this, QStringLiteral("imgCrediti"),
-                             QStringLiteral(":/icons/crediti.svg"), QSize(40, 40));
-    imgCrediti->setToolTip(QStringLiteral("Riconoscimenti"));
-    imgEsci = MakePicture(this, QStringLiteral("imgEsci"), QStringLiteral(":/icons/esci_avvio.svg"),
-                          QSize(40, 40));
-    imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
-    icoSito = MakePicture(this, QStringLiteral("icoSito"), QStringLiteral(":/icons/sito.svg"),
-                          QSize(400, 40));
-    icoSito->setToolTip(TInstallation::webSite());
+    imgCrediti = MakePictureButton(this, QStringLiteral("imgCrediti"),
+                                   QStringLiteral(":/icons/crediti.svg"), QSize(40, 40),
+                                   QStringLiteral("Riconoscimenti"));
+    imgEsci = MakePictureButton(this, QStringLiteral("imgEsci"),
+                                QStringLiteral(":/icons/esci_avvio.svg"), QSize(40, 40),
+                                QStringLiteral("Esci dal programma"));
+    icoSito = MakePictureButton(this, QStringLiteral("icoSito"), QStringLiteral(":/icons/sito.svg"),
+                                QSize(400, 40), TInstallation::webSite());
     bottom->addWidget(imgCrediti, 0, Qt::AlignBottom);
     bottom->addStretch();
     bottom->addWidget(icoSito);
@@ -90,13 +88,17 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     panInfo->hide();
     root->addWidget(panInfo);
 
-    connect(TClickFilter::attach(imgInfo), &TClickFilter::clicked, this, &TfrmAvvio::imgInfoClick);
-    connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
-            &TfrmAvvio::imgGuidaClick);
-    connect(TClickFilter::attach(imgCrediti), &TClickFilter::clicked, this,
-            &TfrmAvvio::imgCreditiClick);
-    connect(TClickFilter::attach(imgEsci), &TClickFilter::clicked, this, &QWidget::close);
-    connect(TClickFilter::attach(icoSito), &TClickFilter::clicked, this, &TfrmAvvio::icoSitoClick);
+    connect(imgInfo, &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgCrediti, &QToolButton::clicked, this, &TfrmAvvio::imgCreditiClick);
+    connect(imgEsci, &QToolButton::clicked, this, &QWidget::close);
+    connect(icoSito, &QToolButton::clicked, this, &TfrmAvvio::icoSitoClick);
+    // Tab in reading order: the top corners, the six areas, the foot.
+    const QList<QWidget*> reading = {imgInfo,      imgGuida,    btnAnagrafica, btnCausali,
+                                     btnMovimenti, btnBilancio, btnInsoluti,   btnStatistiche,
+                                     imgCrediti,   icoSito,     imgEsci};
+    for (qsizetype i = 1; i < reading.size(); ++i)
+        setTabOrder(reading.at(i - 1), reading.at(i));
 }
 
 void TfrmAvvio::addArea(QGridLayout* grid, int row, int column, const QString& name,

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 // The launcher: six areas, the corner commands and the web strip.
@@ -22,11 +23,13 @@ public:
     QPushButton* btnInsoluti;
     QLabel* imgStatistiche;
     QPushButton* btnStatistiche;
-    QLabel* imgInfo;
-    QLabel* imgGuida;
-    QLabel* imgCrediti;
-    QLabel* imgEsci;
-    QLabel* icoSito;
+    // The corner pictures and the web strip are commands: Tab reaches them,
+    // Enter and Space run them.
+    QToolButton* imgInfo;
+    QToolButton* imgGuida;
+    QToolButton* imgCrediti;
+    QToolButton* imgEsci;
+    QToolButton* icoSito;
     // One line of news at the foot, such as how the day's backup went.
     QLabel* panInfo;
 

@@ -100,6 +100,12 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent)
     layout->addStretch();
     layout->addLayout(bottom);
 
+    // Each input is named after its caption and told what the screen asks.
+    NameInputsByCaptions(this);
+    const QString prompt = lblRigo01->text() + QLatin1Char(' ') + lblRigo02->text();
+    for (QLineEdit* edit : {txtPasswordOld, txtPasswordNew, txtConferma})
+        edit->setAccessibleDescription(prompt);
+
     // Enter only moves on, round the three inputs; it never submits.
     SetEnterChain({txtPasswordOld, txtPasswordNew, txtConferma, txtPasswordOld});
     for (QLineEdit* edit : {txtPasswordOld, txtPasswordNew, txtConferma}) {

@@ -79,6 +79,9 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent)
     QFont bold = txtPassword->font();
     bold.setBold(true);
     txtPassword->setFont(bold);
+    // No caption on screen: the padlock stands for it.
+    txtPassword->setAccessibleName(QStringLiteral("Password"));
+    txtPassword->setAccessibleDescription(lblRigo05->text());
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setEnabled(false);

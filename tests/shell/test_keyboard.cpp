@@ -3,6 +3,7 @@
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
 #include "scriptedservices.h"
+#include "shell/screens.h"
 #include "unpaid/menuinsoluti.h"
 
 #include <QAbstractItemView>
@@ -38,6 +39,8 @@ class TestKeyboard : public QObject {
 private slots:
     void keysDoWhatTheirCommandsDo_data();
     void keysDoWhatTheirCommandsDo();
+    void otherCardsKeys_data();
+    void otherCardsKeys();
     void openListKeepsItsKeys_data();
     void openListKeepsItsKeys();
     void everyInputHasAName_data();
@@ -74,6 +77,64 @@ void TestKeyboard::keysDoWhatTheirCommandsDo_data()
     QTest::newRow("last, where a line keeps Ctrl+End")
         << "cmdUltimo" << QKeySequence(QStringLiteral("Ctrl+End")) << "txtPagatore" << 1;
     QTest::newRow("exit") << "cmdEsci" << QKeySequence(QStringLiteral("Esc")) << "txtCausale" << 2;
+    QTest::newRow("attach files") << "cmdFile" << QKeySequence(QStringLiteral("Ctrl+L"))
+                                  << "txtCausale" << 2;
+    QTest::newRow("export, where a line under X11 keeps Ctrl+E")
+        << "cmdEsporta" << QKeySequence(QStringLiteral("Ctrl+Shift+E")) << "txtCausale" << 2;
+    QTest::newRow("due payments") << "cmdScadenze" << QKeySequence(QStringLiteral("Ctrl+R"))
+                                  << "txtImporto" << 2;
+}
+
+void TestKeyboard::otherCardsKeys_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("registry folder") << "anagrafica" << "cmdCartella"
+                                     << QKeySequence(QStringLiteral("Ctrl+G"));
+    QTest::newRow("registry attachments") << "anagrafica" << "cmdFile"
+                                          << QKeySequence(QStringLiteral("Ctrl+L"));
+    QTest::newRow("registry export") << "anagrafica" << "cmdEsporta"
+                                     << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
+    QTest::newRow("instalments due") << "anagrafica" << "cmdScaduti"
+                                     << QKeySequence(QStringLiteral("Ctrl+R"));
+    QTest::newRow("causale export") << "causali" << "cmdEsporta"
+                                    << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
+}
+
+void TestKeyboard::otherCardsKeys()
+{
+    // Pressed in the card's first input, the key does what a click does.
+    QFETCH(QString, editor);
+    QFETCH(QString, command);
+    QFETCH(QKeySequence, key);
+    RegisterSharedDialogs();  // as the shell does
+    TScriptedServices services;
+    const std::unique_ptr<TCardEditor> screen = makeEditor(editor);
+    screen->show();
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    auto* button = screen->findChild<QToolButton*>(command);
+    QVERIFY(button);
+    QVERIFY2(button->toolTip().endsWith(QStringLiteral(" (") +
+                                        key.toString(QKeySequence::NativeText) +
+                                        QLatin1Char(')')),
+             qPrintable(button->toolTip()));
+    auto outcome = [&](const std::function<void()>& act) {
+        screen->findChild<QWidget*>(editor == QLatin1String("anagrafica")
+                                        ? QStringLiteral("txtCognome")
+                                        : QStringLiteral("txtCausale"))
+            ->setFocus(Qt::OtherFocusReason);
+        services.clear();
+        act();
+        QStringList seen = services.dialogsShown;
+        for (const TBoxCall& box : services.boxes)
+            seen << box.text;
+        return seen;
+    };
+    const QStringList clicked = outcome([&] { button->click(); });
+    QVERIFY(!clicked.isEmpty());
+    QCOMPARE(outcome([&] { QTest::keySequence(QApplication::focusWidget(), key); }), clicked);
 }
 
 void TestKeyboard::keysDoWhatTheirCommandsDo()
@@ -210,9 +271,14 @@ void TestKeyboard::namesComeFromCaptions_data()
                                                          << "Avvisa n.";
     QTest::newRow("amount caption") << "movimenti" << "txtImporto" << "Importo in entrata: €";
     QTest::newRow("caption without a colon") << "movimenti" << "txtRicevuta" << "CRO / Ricevuta n.";
-    QTest::newRow("second section") << "movimenti" << "txtRecapitoBen" << "Recapito";
+    QTest::newRow("alike captions, payer") << "causali" << "txtRecapitoPag"
+                                           << "Recapito del pagatore";
+    QTest::newRow("alike captions, beneficiary") << "movimenti" << "txtRecapitoBen"
+                                                 << "Recapito del beneficiario";
+    QTest::newRow("alike captions, birth") << "anagrafica" << "txtProvNasc"
+                                           << "Provincia di nascita";
     QTest::newRow("caption above") << "anagrafica" << "txtCognome" << "Cognome";
-    QTest::newRow("drop-down edit") << "anagrafica" << "txtProvRes" << "Prov.";
+    QTest::newRow("drop-down edit") << "anagrafica" << "txtProvRes" << "Provincia di residenza";
     QTest::newRow("right section") << "anagrafica" << "txtRata" << "Importo rata: €";
     QTest::newRow("causale") << "causali" << "txtTariffa" << "Tariffa applicata";
     QTest::newRow("toolbar command") << "causali" << "cmdSalva" << "Salva";
@@ -282,7 +348,7 @@ void TestKeyboard::yearMenuKeys()
     menu.show();
     menu.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&menu));
-    QCOMPARE(accessibleName(menu.txtAnnoNDC), QStringLiteral("Anno"));
+    QCOMPARE(accessibleName(menu.txtAnnoNDC), QStringLiteral("Pagamenti insoluti in uscita, anno"));
     QCOMPARE(menu.titAnnoNDC->buddy(), menu.txtAnnoNDC);
     QCOMPARE(menu.imgGuida->toolTip(), QStringLiteral("Guida (F1)"));
     QCOMPARE(accessibleName(menu.imgEsci), QStringLiteral("Esci"));

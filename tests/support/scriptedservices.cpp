@@ -66,6 +66,13 @@ int TScriptedServices::execDialog(QDialog& dialog)
     return dialogHandlers.takeFirst()(dialog);
 }
 
+void TScriptedServices::announce(QWidget* control, const QString& text)
+{
+    announced.append(control->objectName() + QStringLiteral(": ") + text);
+    // Qt's own events as well, for what listens to them.
+    TQtServices().announce(control, text);
+}
+
 void TScriptedServices::openExternal(const QString& target)
 {
     opened.append(target);

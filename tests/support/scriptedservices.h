@@ -35,6 +35,7 @@ public:
     QString installDir() const override;
     QString documentsDir() const override;
     void quitProgram() override;
+    void announce(QWidget* control, const QString& text) override;
 
     // What happened.
     QList<TBoxCall> boxes;
@@ -42,6 +43,7 @@ public:
     QStringList opened;
     QStringList dialogsShown;    // class names of dialogs run modally
     int quitCount = 0;
+    QStringList announced;       // "objectName: text" of each screen reader's news
 
     // Script.
     QList<bool> boxAnswers;      // consumed in order; default true (OK / Yes)
