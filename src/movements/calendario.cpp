@@ -35,6 +35,8 @@ TfrmCalendario::TfrmCalendario(TfrmMovimenti* editor)
     : QDialog(editor, Qt::Popup), m_editor(editor)
 {
     setObjectName(QStringLiteral("TfrmCalendario"));
+    // A click outside closes it as "Annulla" does, and reaches nothing else.
+    setAttribute(Qt::WA_NoMouseReplay);
     setWindowTitle(QStringLiteral(" Importazione data"));
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(QStringLiteral("Importare una data:"), this);
