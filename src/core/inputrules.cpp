@@ -3,6 +3,7 @@
 #include "core/textutils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -22,16 +23,12 @@ const char* const kEnterProperty = "contaviaEnterTarget";
 const char* const kEditedProperty = "contaviaEditedSinceFocus";
 const char* const kClickSelectsProperty = "contaviaClickSelects";
 const char* const kPickerProperty = "contaviaDatePicker";
+const char* const kDateKeyProperty = "contaviaDateKey";
+const char* const kCommandProperty = "contaviaEnterCommand";
 
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool isEditingKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
-           key == Qt::Key_Right;
 }
 
 // Keys an input never keeps: they move the focus on or reach the screen.
@@ -60,21 +57,19 @@ bool onlyChars(const QString& text, const QString& allowed)
 const QString kDigits = QStringLiteral("0123456789");
 const QString kAmountChars = QStringLiteral("0123456789,");
 
-// Keys that move, select, copy or paste in an amount input; what they bring
-// in is still up to its validator.
-bool isAmountEditingKey(const QKeyEvent* key)
+// A key that types its text, as opposed to a command key (Ctrl+A, F4).
+bool isTypingKey(const QKeyEvent* key)
 {
-    static const QKeySequence::StandardKey keys[] = {
-        QKeySequence::SelectAll,         QKeySequence::Copy,
-        QKeySequence::Cut,               QKeySequence::Paste,
-        QKeySequence::Undo,              QKeySequence::Redo,
-        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-    };
-    if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
-        return true;
-    return std::any_of(std::begin(keys), std::end(keys),
-                       [key](QKeySequence::StandardKey k) { return key->matches(k); });
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return c.isPrint(); });
+}
+
+bool isNumberKind(TInputKind kind)
+{
+    return kind == TInputKind::Digits || kind == TInputKind::Amount;
 }
 
 // One filter object serves every input of the process.
@@ -91,9 +86,9 @@ public:
             return keyPress(widget, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusIn && !staysInInput(event)) {
             widget->setProperty(kEditedProperty, false);
-            // The click that brings the focus into an amount selects it all,
+            // The click that brings the focus into a number selects it all,
             // like Tab and Enter; the next click places the caret.
-            if (kindOf(widget) == TInputKind::Amount)
+            if (isNumberKind(kindOf(widget)))
                 widget->setProperty(kClickSelectsProperty,
                                     static_cast<QFocusEvent*>(event)->reason() ==
                                         Qt::MouseFocusReason);
@@ -143,16 +138,20 @@ private:
         return v.isValid() ? TInputKind(v.toInt()) : TInputKind::Text;
     }
 
-    // An amount input still holding the zero it was given, not typed since it
+    // A number input still holding the zero it was given, not typed since it
     // got the focus: whatever comes in replaces it, wherever the cursor is,
-    // so that "1200,5" typed after a click cannot become "1200,50,00".
+    // so that "1200,5" typed after a click cannot become "1200,50,00", nor
+    // 5 days of notice "05".
     static QLineEdit* untouchedZero(QWidget* widget)
     {
         auto* edit = qobject_cast<QLineEdit*>(widget);
-        if (!edit || kindOf(widget) != TInputKind::Amount || edit->isReadOnly() ||
+        const TInputKind kind = kindOf(widget);
+        if (!edit || !isNumberKind(kind) || edit->isReadOnly() ||
             widget->property(kEditedProperty).toBool())
             return nullptr;
-        return edit->text() == NormalizeAmount(QString(), 2) ? edit : nullptr;
+        const QString zero = kind == TInputKind::Digits ? QStringLiteral("0")
+                                                        : NormalizeAmount(QString(), 2);
+        return edit->text() == zero ? edit : nullptr;
     }
 
     // Backspace and Delete empty the input; every key but those that
@@ -160,6 +159,17 @@ private:
     static bool dateKeyPress(QWidget* widget, QKeyEvent* key)
     {
         const int code = key->key();
+        const QVariant begun = widget->property(kDateKeyProperty);
+        if (begun.isValid()) {
+            // The picker is opening: the key goes on the date begun.
+            QString text = begun.toString();
+            if (code == Qt::Key_Backspace)
+                text.chop(1);
+            else if (isTypingKey(key))
+                text += key->text();
+            widget->setProperty(kDateKeyProperty, text);
+            return true;
+        }
         if (code == Qt::Key_Backspace || code == Qt::Key_Delete) {
             if (auto* edit = qobject_cast<QLineEdit*>(widget))
                 edit->clear();
@@ -170,9 +180,24 @@ private:
         // A modifier pressed alone is part of a later key, not a key of its own.
         if (isModifierKey(code))
             return true;
-        if (auto* picker = widget->property(kPickerProperty).value<QAbstractButton*>())
-            picker->click();
+        auto* picker = widget->property(kPickerProperty).value<QAbstractButton*>();
+        if (!picker)
+            return true;
+        // The key typed is the first of the date: the picker begins with it.
+        widget->setProperty(kDateKeyProperty, isTypingKey(key) ? key->text() : QString());
+        picker->click();
+        widget->setProperty(kDateKeyProperty, QVariant());
         return true;
+    }
+
+    // Enter moves on; in a form it may run the form's command instead.
+    static void enterPress(QWidget* widget, const QKeyEvent* key)
+    {
+        auto* command = widget->property(kCommandProperty).value<QAbstractButton*>();
+        if (command && (key->modifiers() & Qt::ControlModifier))
+            command->click();
+        else if (!MoveToEnterTarget(widget) && command)
+            command->click();
     }
 
     static bool keyPress(QWidget* widget, QKeyEvent* key)
@@ -181,41 +206,30 @@ private:
         if (kind == TInputKind::Date)
             return dateKeyPress(widget, key);
         if (isEnter(key->key())) {
-            MoveToEnterTarget(widget);
+            enterPress(widget, key);
             return true;
         }
-        if (kind == TInputKind::FiscalCode || kind == TInputKind::Email ||
-            kind == TInputKind::Upper) {
-            // Trim a pasted text before the length limit cuts it, so that a
-            // code copied with a blank around it arrives whole.
-            auto* edit = qobject_cast<QLineEdit*>(widget);
-            if (edit && key->matches(QKeySequence::Paste) && !edit->isReadOnly()) {
-                QString text = TrimText(QGuiApplication::clipboard()->text());
-                edit->insert(kind == TInputKind::Email ? text : text.toUpper());
-                return true;
-            }
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (!edit || kind == TInputKind::Text)
             return false;
+        const bool paste = key->matches(QKeySequence::Paste);
+        // Whatever comes into an untouched zero replaces it.
+        if (paste || (isTypingKey(key) &&
+                      onlyChars(key->text(), kind == TInputKind::Digits ? kDigits : kAmountChars))) {
+            if (QLineEdit* zero = untouchedZero(widget))
+                zero->selectAll();
         }
-        if (kind != TInputKind::Digits && kind != TInputKind::Amount)
-            return false;
-        if (isEditingKey(key->key()) || isLeavingKey(key->key()))
-            return false;
-        if (kind == TInputKind::Amount && isAmountEditingKey(key)) {
-            if (key->matches(QKeySequence::Paste)) {
-                if (auto* edit = untouchedZero(widget))
-                    edit->selectAll();
-            }
-            return false;
+        // Trim a pasted text before the length limit cuts it, so that a code
+        // or a year copied with a blank or a line end around it arrives whole.
+        if (paste && !edit->isReadOnly()) {
+            const QString text = TrimText(QGuiApplication::clipboard()->text());
+            const bool upper = kind == TInputKind::FiscalCode || kind == TInputKind::Upper;
+            edit->insert(upper ? text.toUpper() : text);
+            return true;
         }
-        const QString allowed = kind == TInputKind::Digits ? kDigits : kAmountChars;
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
-                                                 Qt::MetaModifier));
-        if (plain && onlyChars(key->text(), allowed)) {
-            if (auto* edit = untouchedZero(widget))
-                edit->selectAll();
-            return false;
-        }
-        return true;  // everything else is ignored
+        // Every other key does what it does in any input; the validator
+        // refuses what the input cannot hold.
+        return false;
     }
 };
 
@@ -338,12 +352,13 @@ QValidator::State TTypingLimitValidator::validate(QString& input, int& pos) cons
 
 namespace {
 
-// Digits with at most one comma and at most decimals digits after it; the
-// empty text and a lone comma are amounts still being typed.
-bool fitsAmountInput(const QString& text, int decimals)
+// Digits with at most one comma and at most decimals digits after it, or
+// digits only when decimals is negative; the empty text and a lone comma
+// are numbers still being typed.
+bool fitsNumberInput(const QString& text, int decimals)
 {
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0 && (text.indexOf(QLatin1Char(','), comma + 1) >= 0 ||
+    if (comma >= 0 && (decimals < 0 || text.indexOf(QLatin1Char(','), comma + 1) >= 0 ||
                        text.size() - comma - 1 > decimals))
         return false;
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
@@ -366,12 +381,13 @@ void dropThousandsPoints(QString& text, int& pos)
     text.remove(QLatin1Char('.'));
 }
 
-// The validator of an amount input: what the user types or pastes must
-// leave a text the amount rules read as typed; anything else is refused,
-// never kept for a silent "0,00" later.
-class TAmountValidator : public QValidator {
+// The validator of a number input (an amount, or digits only when decimals
+// is negative): what the user types or pastes must leave a text the rules
+// read as typed; anything else is refused, never kept for a silent "0,00"
+// or a wrong number later.
+class TNumberValidator : public QValidator {
 public:
-    TAmountValidator(int decimals, QLineEdit* edit)
+    TNumberValidator(int decimals, QLineEdit* edit)
         : QValidator(edit), m_edit(edit), m_decimals(decimals), m_before(edit->text())
     {
         QObject::connect(edit, &QLineEdit::textChanged, this,
@@ -382,14 +398,15 @@ public:
     {
         // A paste from a sheet or a page often brings blanks or a line end.
         trimKeepingCursor(input, pos);
-        dropThousandsPoints(input, pos);
-        if (fitsAmountInput(input, m_decimals))
+        if (m_decimals >= 0)
+            dropThousandsPoints(input, pos);
+        if (fitsNumberInput(input, m_decimals))
             return Acceptable;
         // The program's own text (a damaged stored card) is shown as it is.
         if (!m_edit->isModified())
             return Intermediate;
         // Deleting from such a text mends it step by step.
-        if (!fitsAmountInput(m_before, m_decimals) && input.size() < m_before.size())
+        if (!fitsNumberInput(m_before, m_decimals) && input.size() < m_before.size())
             return Intermediate;
         return Invalid;
     }
@@ -438,10 +455,8 @@ void ApplyInputRules(QLineEdit* edit, TInputKind kind, int decimals)
     case TInputKind::Text:
         break;
     case TInputKind::Digits:
-        edit->setValidator(new TCharsValidator(kDigits, edit));
-        break;
     case TInputKind::Amount:
-        edit->setValidator(new TAmountValidator(decimals, edit));
+        edit->setValidator(new TNumberValidator(kind == TInputKind::Digits ? -1 : decimals, edit));
         // Once the user changed it, a zero is the user's own and stays.
         QObject::connect(edit, &QLineEdit::textEdited, edit,
                          [edit] { edit->setProperty(kEditedProperty, true); });
@@ -466,6 +481,43 @@ void SetDateInput(QLineEdit* edit, QAbstractButton* picker)
     edit->setProperty(kPickerProperty, QVariant::fromValue(picker));
 }
 
+namespace {
+
+// While the keys typed ahead are delivered, nothing but keys happens: no
+// click and no command key acts on the screen under the opening picker.
+class TTypeAheadOnly : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+QString DateInputKeys(QLineEdit* edit)
+{
+    if (!edit->property(kDateKeyProperty).isValid())
+        return QString();
+    // Keys typed right after the first one are still waiting. Once the
+    // picker is up, the screen they were typed on takes no keys and they
+    // would be lost, so that 18/01 became 1/01: they are taken now.
+    TTypeAheadOnly only;
+    qApp->installEventFilter(&only);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&only);
+    return edit->property(kDateKeyProperty).toString();
+}
+
 void SetEnterTarget(QWidget* edit, QWidget* next)
 {
     edit->setProperty(kEnterProperty, QVariant::fromValue(next));
@@ -488,4 +540,13 @@ void SetEnterChain(const QList<QWidget*>& chain)
 {
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         SetEnterTarget(chain.at(i), chain.at(i + 1));
+}
+
+void SetFormEnter(const QList<QWidget*>& inputs, QAbstractButton* command)
+{
+    SetEnterChain(inputs);
+    for (QWidget* input : inputs) {
+        input->setProperty(kCommandProperty, QVariant::fromValue(command));
+        watch(input);
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Keyboard and paste rules of the text inputs, shared by every screen.
-// Key rules are enforced by an event filter; the same character rules are
-// also installed as validators so that pasted text obeys them too.
+// What an input may hold is up to its validator, whatever brings the text in
+// (a key, a paste, a drop); an event filter adds the keys that move on
+// (Enter), the keys of date inputs and the trimming of pasted text.
 
 #include <QObject>
 #include <QValidator>
@@ -13,9 +14,11 @@ class QWidget;
 
 enum class TInputKind {
     Text,        // anything
-    Digits,      // digits, Backspace, Delete, Left, Right; Enter moves on; all else ignored
+    Digits,      // digits only
     Amount,      // digits and at most one comma, at most the input's decimals after it;
-                 // editing, selecting, copy and paste keys; normalised when left
+                 // normalised when left
+                 // Both take every editing key as any input does; Enter moves on, and
+                 // entering one by Tab, Enter or a first click selects it all.
     FiscalCode,  // any character; trimmed and upper-cased as typed or pasted
     Email,       // any character; trimmed as typed or pasted
     Upper,       // like FiscalCode: trimmed and upper-cased (checker inputs)
@@ -54,6 +57,13 @@ void SetTypingLimit(QLineEdit* edit, int typed);
 // the focus opens nothing.
 void SetDateInput(QLineEdit* edit, QAbstractButton* picker);
 
+// While a key typed into the date input edit opens its picker: the date
+// begun, that key's text and those of the keys typed right after it while
+// the picker was being made ("18/0" of "18/01/2027"), for the picker to go
+// on with. Empty when the picker was opened by its button, Enter, F4 or
+// Alt+Down.
+QString DateInputKeys(QLineEdit* edit);
+
 // Enter in edit moves the focus to next (and is swallowed: Enter never saves).
 void SetEnterTarget(QWidget* edit, QWidget* next);
 
@@ -63,6 +73,11 @@ bool MoveToEnterTarget(QWidget* edit);
 
 // Enter chain: each input's Enter moves to the following one.
 void SetEnterChain(const QList<QWidget*>& chain);
+
+// A form run by command (a search's criteria): Enter moves from each input
+// to the next, Enter in the last one clicks command, and so does Ctrl+Enter
+// in any of them.
+void SetFormEnter(const QList<QWidget*>& inputs, QAbstractButton* command);
 
 // Accepts only texts made of the given characters, so pasting cannot bring others in.
 class TCharsValidator : public QValidator {

@@ -177,7 +177,9 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
     // The find input is named after its button and described by the line above it.
     txtTrova->setAccessibleName(btnTrova->text());
     txtTrova->setAccessibleDescription(lblRigo01->text());
-    SetEnterTarget(txtTrova, btnTrova);
+    // Enter finds at once, and again for the next line; Down goes into the list.
+    SetFormEnter({txtTrova}, btnTrova);
+    txtTrova->installEventFilter(this);
 
     lstRecords = new QTableView(this);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
@@ -230,7 +232,7 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
 
     lblRigo03 = MakeNote(this, QStringLiteral("lblRigo03"),
                          QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un "
-                                        "doppio clic."),
+                                        "doppio clic oppure con i tasti freccia e Invio."),
                          QStringLiteral("#dc143c"));
     lblIlleggibili = MakeNote(this, QStringLiteral("lblIlleggibili"), QString(),
                               QStringLiteral("#8b0000"));
@@ -443,6 +445,15 @@ bool TListPanel::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::Resize)
             fitColumns();
+    } else if (watched == txtTrova && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+               static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        if (rowCount() > 0) {
+            if (selectedRow() < 0)
+                selectRow(0);
+            lstRecords->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
     } else if (watched == lstRecords && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -514,9 +525,6 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
     }
     layout->addLayout(grid);
     layout->addStretch(1);
-    if (!chain.isEmpty())
-        chain.append(chain.first());
-    SetEnterChain(chain);
 
     lblAttendere = MakeNote(this, QStringLiteral("lblAttendere"),
                             QStringLiteral("Ricerca schede in corso. Attendere..."),
@@ -524,6 +532,9 @@ TCriteriaPanel::TCriteriaPanel(const QList<TCriterionDef>& defs, int columns, QW
     lblAttendere->hide();
     btnCerca = button(this, QStringLiteral("btnCerca"), QStringLiteral("Cerca"));
     btnAnnulla = button(this, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"));
+    // Enter walks the criteria and, in the last one, searches; Ctrl+Enter
+    // searches from any of them.
+    SetFormEnter(chain, btnCerca);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblAttendere);
     buttons->addStretch(1);

@@ -106,6 +106,7 @@ QString CheckedYear(QWidget* screen, QLineEdit* edit)
         ShowWarning(screen,
                     QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
         edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
         return QString();
     }
     return edit->text();
@@ -198,7 +199,9 @@ void TThreeYearMenu::showEvent(QShowEvent* event)
     const QString year = CurrentYearText();
     for (QLineEdit* edit : {txtAnnoPreventivi, txtAnnoNDC, txtAnnoDDT})
         edit->setText(year);
+    // The year proposed is selected: typing another replaces it.
     txtAnnoPreventivi->setFocus(Qt::OtherFocusReason);
+    txtAnnoPreventivi->selectAll();
 }
 
 void TThreeYearMenu::closeEvent(QCloseEvent* event)

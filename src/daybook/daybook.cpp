@@ -44,6 +44,27 @@ const QStringList& MonthItems()
     return items;
 }
 
+int TypedItem(const QStringList& items, const QString& typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    if (IsStrANumber(typed)) {
+        const int number = typed.size() <= 4 ? typed.toInt() : 0;
+        for (int i = 0; i < items.size(); ++i) {
+            bool ok = false;
+            const int itemNumber = items.at(i).toInt(&ok);
+            if ((ok ? itemNumber : i + 1) == number)
+                return i;
+        }
+        return -1;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).startsWith(typed, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
 int MonthNumber(const QString& text)
 {
     const QString wanted = TrimText(text).toLower();

@@ -23,6 +23,11 @@ using TCents = __int128;
 const QStringList& DayItems();
 const QStringList& MonthItems();
 
+// The item of a day or month list that the keys typed in a row name:
+// digits by its number (5 is "05", 12 is "Dicembre"), letters by the first
+// letters of its text in any case ("mag" is "Maggio"); -1 for none.
+int TypedItem(const QStringList& items, const QString& typed);
+
 // 1 to 12 for a month name (trimmed, any letter case), 0 for anything else.
 int MonthNumber(const QString& text);
 // trimmed day + "/mm/" + trimmed year; empty when the month names no month.

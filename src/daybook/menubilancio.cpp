@@ -7,8 +7,9 @@
 #include "core/yearmenu.h"
 #include "daybook/bilancio.h"
 
-#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,65 +19,51 @@
 
 namespace {
 
-// The day and month drop-downs are picked from their lists: no key edits
-// their text (Enter moves on, the arrows and F4 work the list, Tab leaves),
-// a click on the text opens the list, and a text that is not an item is
-// cleared when the focus leaves.
-class TDropDownRules : public QObject {
+// The day and month drop-downs take what is typed on them: digits name a
+// day or a month by its number, letters a month by its first letters, and
+// the keys typed in a quick row make one name ("1", "5" is the 15th). The
+// arrows, Home, End, Page Up and Down walk the list; Space, F4 and Alt+Down
+// open it, and so does a click anywhere on the drop-down.
+class TDropDownTyping : public QObject {
 public:
-    TDropDownRules(QComboBox* box, std::function<bool(const QString&)> isItem)
-        : QObject(box), m_box(box), m_isItem(std::move(isItem))
+    explicit TDropDownTyping(QComboBox* box) : QObject(box), m_box(box)
     {
         box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return swallowed(static_cast<QKeyEvent*>(event));
-        case QEvent::MouseButtonPress:
-            if (watched == m_box->lineEdit()) {
-                m_box->setFocus(Qt::MouseFocusReason);
-                m_box->showPopup();
-                return true;
-            }
-            break;
-        case QEvent::FocusOut:
-            if (watched == m_box && !m_isItem(m_box->currentText())) {
-                m_box->setCurrentIndex(-1);
-                m_box->clearEditText();
-            }
-            break;
-        default:
-            break;
+        if (event->type() == QEvent::FocusOut)
+            m_typed.clear();
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+            text.size() != 1 || !text.at(0).isLetterOrNumber())
+            return false;
+        QStringList items;
+        for (int i = 0; i < m_box->count(); ++i)
+            items << m_box->itemText(i);
+        const bool inRow = m_clock.isValid() &&
+                           m_clock.elapsed() < QApplication::keyboardInputInterval();
+        m_typed = inRow ? m_typed + text : text;
+        int item = TypedItem(items, m_typed);
+        if (item < 0 && m_typed != text) {
+            // No item goes on so: the key begins a new name.
+            m_typed = text;
+            item = TypedItem(items, m_typed);
         }
-        return false;
+        m_clock.start();
+        if (item >= 0)
+            m_box->setCurrentIndex(item);
+        return true;
     }
 
 private:
-    static bool swallowed(const QKeyEvent* key)
-    {
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:  // the Enter chain takes it
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_F4:
-        case Qt::Key_Escape:
-            return false;
-        default:
-            return true;
-        }
-    }
-
     QComboBox* m_box;
-    std::function<bool(const QString&)> m_isItem;
+    QString m_typed;
+    QElapsedTimer m_clock;
 };
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text)
@@ -224,20 +211,15 @@ TfrmMenuBilancio::TfrmMenuBilancio(QWidget* parent) : QWidget(parent)
     NameInputsByCaptions(this);
 }
 
-QComboBox* TfrmMenuBilancio::makeDropDown(const QString& name, const QStringList& items,
-                                          int maxLength)
+QComboBox* TfrmMenuBilancio::makeDropDown(const QString& name, const QStringList& items)
 {
+    // Not an editable box: it holds one of its items and nothing else.
     auto* box = new QComboBox(this);
     box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
     box->setMaxVisibleItems(12);
-    box->lineEdit()->setMaxLength(maxLength);
-    // Nothing but the list brings a text in, pasting included.
-    box->lineEdit()->setReadOnly(true);
-    box->setCompleter(nullptr);
     box->setCurrentIndex(-1);
+    new TDropDownTyping(box);
     return box;
 }
 
@@ -251,12 +233,10 @@ QGroupBox* TfrmMenuBilancio::makeInterval(const QString& name, const QString& ca
     grid->setContentsMargins(14, 20, 14, 12);
     grid->setHorizontalSpacing(10);
 
-    day = makeDropDown(QStringLiteral("txtGiorno") + name, DayItems(), 2);
+    day = makeDropDown(QStringLiteral("txtGiorno") + name, DayItems());
     day->setFixedWidth(70);
-    new TDropDownRules(day, [](const QString& text) { return DayItems().contains(TrimText(text)); });
-    month = makeDropDown(QStringLiteral("txtMese") + name, MonthItems(), 9);
+    month = makeDropDown(QStringLiteral("txtMese") + name, MonthItems());
     month->setFixedWidth(140);
-    new TDropDownRules(month, [](const QString& text) { return MonthNumber(text) != 0; });
     year = makeLabel(group, QStringLiteral("lblAnno") + name, QStringLiteral("ANNO"));
     QFont large = year->font();
     large.setPointSize(large.pointSize() + 10);
@@ -284,10 +264,11 @@ void TfrmMenuBilancio::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     txtTipologia->clear();
-    for (QComboBox* box : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine}) {
-        box->setCurrentIndex(-1);
-        box->clearEditText();
-    }
+    // The whole year, unless the user says otherwise.
+    txtGiornoInizio->setCurrentIndex(0);
+    txtMeseInizio->setCurrentIndex(0);
+    txtGiornoFine->setCurrentIndex(txtGiornoFine->count() - 1);
+    txtMeseFine->setCurrentIndex(txtMeseFine->count() - 1);
     txtAnno->setText(CurrentYearText());
     lblAnnoInizio->setText(txtAnno->text());
     lblAnnoFine->setText(txtAnno->text());

@@ -51,7 +51,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QComboBox* makeDropDown(const QString& name, const QStringList& items, int maxLength);
+    QComboBox* makeDropDown(const QString& name, const QStringList& items);
     QGroupBox* makeInterval(const QString& name, const QString& caption, QComboBox*& day,
                             QComboBox*& month, QLabel*& year, QLabel*& date);
     void focusField(TRequestField field);

@@ -79,7 +79,9 @@ void TfrmMenuMovimenti::showEvent(QShowEvent* event)
         return;
     txtAnnoPreventivi->setText(CurrentYearText());
     lblMemory->setText(QStringLiteral("avvio"));
+    // The year proposed is selected: typing another replaces it.
     txtAnnoPreventivi->setFocus(Qt::OtherFocusReason);
+    txtAnnoPreventivi->selectAll();
 }
 
 void TfrmMenuMovimenti::btnApriPreventiviClick()

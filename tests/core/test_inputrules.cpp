@@ -22,6 +22,8 @@ private slots:
     void amountInputHolds_data();
     void amountInputHolds();
     void amountEditingKeys();
+    void digitsInputHolds_data();
+    void digitsInputHolds();
     void damagedAmountIsKeptForTheSaveToRefuse();
     void pastedTextObeysTheRules_data();
     void pastedTextObeysTheRules();
@@ -294,6 +296,78 @@ void TestInputRules::amountEditingKeys()
     QTest::keySequence(m_first, QKeySequence::SelectAll);
     QTest::keySequence(m_first, QKeySequence::Paste);
     QCOMPARE(m_first->text(), QStringLiteral("2500,25"));
+}
+
+void TestInputRules::digitsInputHolds_data()
+{
+    // start is set by the program, the input is reached as reach says, then
+    // each step is taken: "^" and a key sequence is pressed, "+" and a text
+    // is pasted with Ctrl+V, anything else is typed.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("held");
+    const int click = int(TReach::ClickAtEnd);
+    const int focus = int(TReach::FocusOnly);
+    QTest::newRow("a click selects: 5 over 2") << "2" << click << QStringList{"5"} << "5";
+    QTest::newRow("Enter selects: 10 over 3") << "3" << int(TReach::EnterChain) << QStringList{"10"} << "10";
+    QTest::newRow("Shift+Tab selects: the year 2025") << "2026" << int(TReach::Backtab) << QStringList{"2025"} << "2025";
+    QTest::newRow("Ctrl+A, then retyped") << "310" << focus << QStringList{"^Ctrl+A", "25"} << "25";
+    QTest::newRow("Home, then typed before") << "25" << focus << QStringList{"^Home", "1"} << "125";
+    QTest::newRow("Shift+Home, then retyped") << "2026" << focus << QStringList{"^Shift+Home", "2025"} << "2025";
+    QTest::newRow("Shift+Left, then retyped") << "2026" << focus << QStringList{"^Shift+Left", "5"} << "2025";
+    QTest::newRow("untouched zero, caret after it") << "0" << focus << QStringList{"5"} << "5";
+    QTest::newRow("letters and signs refused") << "" << click << QStringList{"1a-2 ,"} << "12";
+    QTest::newRow("no fifth digit") << "2026" << focus << QStringList{"7"} << "2026";
+    QTest::newRow("paste digits") << "0" << click << QStringList{"+15"} << "15";
+    QTest::newRow("paste a year with blanks") << "2026" << click << QStringList{"+ 2025\n"} << "2025";
+    QTest::newRow("paste letters refused") << "12" << click << QStringList{"+1a"} << "12";
+    QTest::newRow("cut, type, paste back") << "45" << click << QStringList{"^Ctrl+X", "9", "^Ctrl+V"} << "945";
+    QTest::newRow("undo") << "7" << click << QStringList{"9", "^Ctrl+Z"} << "7";
+}
+
+// Digits-only inputs take the editing keys as any input does; what they
+// hold is up to their validator.
+void TestInputRules::digitsInputHolds()
+{
+    QFETCH(QString, start);
+    QFETCH(int, reach);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, held);
+    m_first->setMaxLength(4);
+    ApplyInputRules(m_first, TInputKind::Digits);
+    SetEnterTarget(m_second, m_first);
+    m_second->setFocus();
+    m_first->setText(start);
+    switch (TReach(reach)) {
+    case TReach::ClickAtEnd:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 4, m_first->height() / 2));
+        break;
+    case TReach::EnterChain:
+        QTest::keyClick(m_second, Qt::Key_Return);
+        break;
+    case TReach::Backtab:
+        QTest::keyClick(m_second, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    default:
+        m_first->setFocus(Qt::OtherFocusReason);
+        m_first->end(false);
+        break;
+    }
+    QVERIFY(m_first->hasFocus());
+    if (TReach(reach) != TReach::FocusOnly)
+        QCOMPARE(m_first->selectedText(), start);
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1Char('^'))) {
+            QTest::keySequence(m_first, QKeySequence::fromString(step.mid(1)));
+        } else if (step.startsWith(QLatin1Char('+'))) {
+            QGuiApplication::clipboard()->setText(step.mid(1));
+            QTest::keySequence(m_first, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(m_first, step);
+        }
+    }
+    QCOMPARE(m_first->text(), held);
 }
 
 void TestInputRules::damagedAmountIsKeptForTheSaveToRefuse()

@@ -18,6 +18,9 @@ private slots:
     void lastKeyKeptOrForgottenAsTheScreenSays();
     void failedLoadKeepsWhatIsOnScreen();
     void textColumnsGiveWayToTheAmount();
+    void criteriaRunByEnter_data();
+    void criteriaRunByEnter();
+    void findAndPickByKeyboard();
 };
 
 namespace {
@@ -177,6 +180,70 @@ void TestListScreen::textColumnsGiveWayToTheAmount()
     panel.resize(700, 400);
     QTRY_COMPARE(view->viewport()->width(), width);
     QCOMPARE(header->sectionSize(0), 50);
+}
+
+void TestListScreen::criteriaRunByEnter_data()
+{
+    // Each key is pressed in the criterion named; searched says whether the
+    // search ran, focus where the focus is then.
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("searched");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Enter moves on") << "txtPrimo" << int(Qt::NoModifier) << false << "txtSecondo";
+    QTest::newRow("Enter in the last one searches") << "txtTerzo" << int(Qt::NoModifier) << true << "txtTerzo";
+    QTest::newRow("Ctrl+Enter in the first one searches") << "txtPrimo" << int(Qt::ControlModifier) << true << "txtPrimo";
+    QTest::newRow("keypad Enter in the last one") << "txtTerzo" << int(Qt::KeypadModifier) << true << "txtTerzo";
+}
+
+void TestListScreen::criteriaRunByEnter()
+{
+    QFETCH(QString, criterion);
+    QFETCH(int, modifiers);
+    QFETCH(bool, searched);
+    QFETCH(QString, focus);
+    TCriteriaPanel panel({{"txtPrimo", "Primo:", "Causale"},
+                          {"txtSecondo", "Secondo:", "Pagatore"},
+                          {"txtTerzo", "Terzo:", "Beneficiario"}},
+                         1, nullptr);
+    QSignalSpy search(panel.btnCerca, &QPushButton::clicked);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* edit = panel.findChild<QLineEdit*>(criterion);
+    edit->setFocus();
+    const Qt::Key key = modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+    QTest::keyClick(edit, key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(search.count(), searched ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+}
+
+// In a picker the keyboard finds and picks: Enter in the find input finds
+// at once (and again for the next line), Down goes into the list, Enter
+// there picks the line.
+void TestListScreen::findAndPickByKeyboard()
+{
+    TScriptedServices services;
+    TListPanel panel(kindNamed(QStringLiteral("picker"), false, true), nullptr);
+    panel.setLines(fillOf({"Luce", "Affitto a", "Gas", "affitto b"}));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.reset();
+    QSignalSpy chosen(&panel, &TListPanel::chosen);
+    panel.txtTrova->setFocus();
+    QTest::keyClicks(panel.txtTrova, QStringLiteral("affitto"));
+    QTest::keyClick(panel.txtTrova, Qt::Key_Return);
+    QCOMPARE(panel.selectedRow(), 1);
+    QVERIFY(panel.txtTrova->hasFocus());
+    QTest::keyClick(panel.txtTrova, Qt::Key_Return);
+    QCOMPARE(panel.selectedRow(), 3);
+    QTest::keyClick(panel.txtTrova, Qt::Key_Down);
+    QVERIFY(panel.lstRecords->hasFocus());
+    QCOMPARE(panel.selectedRow(), 3);  // Down enters the list on the line found
+    QTest::keyClick(panel.lstRecords, Qt::Key_Up);
+    QTest::keyClick(panel.lstRecords, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toInt(), 3);
+    QVERIFY(services.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestListScreen)

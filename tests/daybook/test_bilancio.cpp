@@ -28,7 +28,9 @@ private slots:
 
     void launcherRoundTrip();
     void yearTakesDigitsOnly();
-    void dropDownsArePickedFromTheirLists();
+    void opensOnTheWholeYear();
+    void dropDownsTakeTypedValues_data();
+    void dropDownsTakeTypedValues();
     void enterChain();
     void refusals_data();
     void refusals();
@@ -125,11 +127,10 @@ void TestBilancio::launcherRoundTrip()
     QCOMPARE(m_menu->txtAnno->text(), QStringLiteral("2026"));
     QCOMPARE(m_menu->lblAnnoInizio->text(), QStringLiteral("2026"));
     QCOMPARE(m_menu->txtTipologia->text(), QString());
-    for (QComboBox* box : {m_menu->txtGiornoInizio, m_menu->txtMeseInizio, m_menu->txtGiornoFine,
-                           m_menu->txtMeseFine}) {
-        QCOMPARE(box->currentIndex(), -1);
-        QCOMPARE(box->currentText(), QString());
-    }
+    QCOMPARE(m_menu->txtGiornoInizio->currentText(), QStringLiteral("01"));
+    QCOMPARE(m_menu->txtMeseInizio->currentText(), QStringLiteral("Gennaio"));
+    QCOMPARE(m_menu->txtGiornoFine->currentText(), QStringLiteral("31"));
+    QCOMPARE(m_menu->txtMeseFine->currentText(), QStringLiteral("Dicembre"));
     // Closing the window returns to the launcher too.
     m_menu->close();
     QVERIFY(m_screens->avvio->isVisible());
@@ -152,41 +153,60 @@ void TestBilancio::yearTakesDigitsOnly()
     QCOMPARE(m_menu->txtAnno->text(), QStringLiteral("2024"));
 }
 
-void TestBilancio::dropDownsArePickedFromTheirLists()
+// Asked for at once, the register covers the whole year.
+void TestBilancio::opensOnTheWholeYear()
 {
     showMenu();
-    QComboBox* day = m_menu->txtGiornoInizio;
-    QComboBox* month = m_menu->txtMeseInizio;
-    QCOMPARE(day->count(), 31);
-    QCOMPARE(day->itemText(0), QStringLiteral("01"));
-    QCOMPARE(day->itemText(30), QStringLiteral("31"));
-    QCOMPARE(month->count(), 12);
-    QCOMPARE(month->itemText(8), QStringLiteral("Settembre"));
+    m_services->dialogHandlers << [](QDialog&) { return int(QDialog::Accepted); };
+    m_menu->btnVisualizza->click();
+    QVERIFY(m_services->boxes.isEmpty());
+    QCOMPARE(m_services->dialogsShown, QStringList{"TfrmBilancio"});
+    QCOMPARE(m_menu->lblDataInizio->text(), QStringLiteral("01/01/2026"));
+    QCOMPARE(m_menu->lblDataFine->text(), QStringLiteral("31/12/2026"));
+}
 
-    // Typing brings nothing in.
-    day->setFocus();
-    QTest::keyClicks(day, QStringLiteral("12"));
-    QTest::keyClick(day, Qt::Key_Backspace);
-    QCOMPARE(day->currentText(), QString());
-    pick(day, QStringLiteral("15"));
-    QTest::keyClicks(day, QStringLiteral("x"));
-    QTest::keyClick(day, Qt::Key_Delete);
-    QCOMPARE(day->currentText(), QStringLiteral("15"));
-    // The list itself can be walked from the keyboard.
-    QTest::keyClick(day, Qt::Key_Down);
-    QCOMPARE(day->currentText(), QStringLiteral("16"));
+void TestBilancio::dropDownsTakeTypedValues_data()
+{
+    // keys pressed in a row on a drop-down that holds start; "^" and a key
+    // name presses that key.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("one digit") << "txtGiornoInizio" << "01" << QStringList{"5"} << "05";
+    QTest::newRow("two digits") << "txtGiornoInizio" << "01" << QStringList{"1", "5"} << "15";
+    QTest::newRow("a leading zero") << "txtGiornoFine" << "31" << QStringList{"0", "7"} << "07";
+    QTest::newRow("no day 35: the 5th") << "txtGiornoInizio" << "01" << QStringList{"3", "5"} << "05";
+    QTest::newRow("a letter in a day") << "txtGiornoInizio" << "01" << QStringList{"1", "2", "x"} << "12";
+    QTest::newRow("End") << "txtGiornoInizio" << "01" << QStringList{"^End"} << "31";
+    QTest::newRow("Home") << "txtGiornoFine" << "31" << QStringList{"^Home"} << "01";
+    QTest::newRow("a month's first letter") << "txtMeseInizio" << "Gennaio" << QStringList{"m"} << "Marzo";
+    QTest::newRow("a month's first letters") << "txtMeseInizio" << "Gennaio" << QStringList{"M", "a", "g"} << "Maggio";
+    QTest::newRow("gi is June") << "txtMeseFine" << "Dicembre" << QStringList{"g", "i"} << "Giugno";
+    QTest::newRow("a month by number") << "txtMeseFine" << "Dicembre" << QStringList{"1", "0"} << "Ottobre";
+    QTest::newRow("Home on a month") << "txtMeseFine" << "Dicembre" << QStringList{"^Home"} << "Gennaio";
+    QTest::newRow("the arrows still walk") << "txtMeseInizio" << "Gennaio" << QStringList{"^Down"} << "Febbraio";
+}
 
-    // A text that is not an item does not survive leaving the field.
-    day->setEditText(QStringLiteral("32"));
-    month->setFocus();
-    QCOMPARE(day->currentText(), QString());
-    month->setEditText(QStringLiteral(" marzo "));
-    day->setFocus();
-    QCOMPARE(month->currentText(), QStringLiteral(" marzo "));
-    month->setFocus();
-    month->setEditText(QStringLiteral("Marz"));
-    day->setFocus();
-    QCOMPARE(month->currentText(), QString());
+void TestBilancio::dropDownsTakeTypedValues()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, held);
+    showMenu();
+    auto* drop = m_menu->findChild<QComboBox*>(box);
+    QCOMPARE(drop->currentText(), start);
+    drop->setFocus();
+    for (const QString& key : keys) {
+        if (key.startsWith(QLatin1Char('^')))
+            QTest::keySequence(drop, QKeySequence::fromString(key.mid(1)));
+        else
+            QTest::keyClicks(drop, key);
+    }
+    QCOMPARE(drop->currentText(), held);
+    // Nothing but an item is ever held.
+    QVERIFY(!drop->isEditable());
 }
 
 void TestBilancio::enterChain()

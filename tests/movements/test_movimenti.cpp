@@ -60,6 +60,8 @@ private slots:
     void enterChainAndDigitsOnly();
     void datePicker();
     void dateInputKeys();
+    void typedDates_data();
+    void typedDates();
     void checkerDispatch_data();
     void checkerDispatch();
     void email();
@@ -560,8 +562,8 @@ void TestMovimenti::dateInputKeys()
         };
     }
     m_editor->txtData->setFocus();
-    QTest::keyClick(m_editor->txtData, Qt::Key_5);
-    QCOMPARE(m_editor->txtData->text(), QStringLiteral("14/12/2026"));  // the key itself is not typed
+    QTest::keyClick(m_editor->txtData, Qt::Key_Down);  // a key that types nothing
+    QCOMPARE(m_editor->txtData->text(), QStringLiteral("14/12/2026"));
     QVERIFY(m_editor->txtCausale->hasFocus());
     QTest::keyClick(m_editor->txtData, Qt::Key_Down, Qt::AltModifier);
     QTest::keyClick(m_editor->txtData, Qt::Key_F4);
@@ -577,6 +579,74 @@ void TestMovimenti::dateInputKeys()
     QVERIFY(m_editor->txtPreavviso->hasFocus());
     QTest::keyClicks(m_editor->txtPreavviso, QStringLiteral("15"));
     QCOMPARE(m_editor->txtPreavviso->text(), QStringLiteral("15"));
+}
+
+void TestMovimenti::typedDates_data()
+{
+    // keys go to the date input: the first one opens the picker, the rest
+    // are typed on, then Enter. Keys before a "|" are typed so quickly that
+    // they still wait while the picker opens. The calendar opens on opensOn; the input
+    // then holds stored, and a refused date leaves a warning in the picker.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("opensOn");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refusal");
+    const QDate today(2026, 12, 14);
+    QTest::newRow("a due date typed whole") << "txtDataSca" << "" << "18/01/2027" << today << "18/01/2027" << "";
+    QTest::newRow("typed ahead of the picker") << "txtDataSca" << "" << "18/0|1/2027" << today << "18/01/2027" << "";
+    QTest::newRow("day and month: this year") << "txtDataSca" << "" << "5/3" << today << "05/03/2026" << "";
+    QTest::newRow("two-digit year") << "txtDataSca" << "" << "18/1/27" << today << "18/01/2027" << "";
+    QTest::newRow("a day alone is refused") << "txtDataSca" << "" << "18" << today << ""
+                                            << "Attenzione: la data 18 non esiste. Indicare una data valida nel formato gg/mm/aaaa.";
+    QTest::newRow("31 February is refused") << "txtDataSca" << "20/03/2025" << "31/02/2027" << QDate(2025, 3, 20) << "20/03/2025"
+                                            << "Attenzione: la data 31/02/2027 non esiste. Indicare una data valida nel formato gg/mm/aaaa.";
+    QTest::newRow("Enter alone keeps the date there") << "txtDataSca" << "20/03/2025" << "" << QDate(2025, 3, 20) << "20/03/2025" << "";
+    QTest::newRow("a letter types nothing") << "txtDataSca" << "20/03/2025" << "x1/4/2025" << QDate(2025, 3, 20) << "01/04/2025" << "";
+    QTest::newRow("operation date") << "txtData" << "14/12/2026" << "01/12/2026" << today << "01/12/2026" << "";
+}
+
+// What is typed into a movement date is what is stored, or nothing.
+void TestMovimenti::typedDates()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QDate, opensOn);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    auto* edit = m_editor->findChild<QLineEdit*>(input);
+    edit->setText(start);
+    const qsizetype bar = keys.indexOf(QLatin1Char('|'));
+    const QString ahead = bar < 0 ? keys.left(1) : keys.left(bar);
+    const QString later = bar < 0 ? keys.mid(1) : keys.mid(bar + 1);
+    QDate shown;
+    QString warning;
+    m_services->dialogHandlers << [&](QDialog& dialog) {
+        auto& picker = static_cast<TfrmCalendario&>(dialog);
+        shown = picker.calAppuntamenti->selectedDate();
+        picker.show();
+        if (!later.isEmpty())
+            QTest::keyClicks(picker.focusWidget(), later);
+        QTest::keyClick(picker.focusWidget(), Qt::Key_Return);
+        warning = picker.lblAvviso->text();
+        if (picker.isVisible())
+            picker.reject();
+        return picker.result();
+    };
+    edit->setFocus();
+    for (const QChar c : ahead.mid(1))
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key(c.unicode()),
+                                                        Qt::NoModifier, QString(c)));
+    if (keys.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        QTest::keyClicks(edit, ahead.left(1));
+    QCOMPARE(m_services->dialogsShown, QStringList{"TfrmCalendario"});
+    QCOMPARE(shown, opensOn);
+    QCOMPARE(edit->text(), stored);
+    QCOMPARE(warning, refusal);
 }
 
 void TestMovimenti::checkerDispatch_data()

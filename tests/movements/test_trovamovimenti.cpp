@@ -141,11 +141,11 @@ void TestTrovaMovimenti::opensOnTheCriteriaAndSwitchesPanels()
         QCOMPARE(s.panContainer->lblTrovate->text(),
                  QStringLiteral("Il presente elenco contiene 0 schede."));
 
-        // Enter walks the ten criteria and comes back to the first.
+        // Enter walks the ten criteria (in the last one it searches).
         const QList<QLineEdit*> chain{s.txtData,     s.txtDataSca,      s.txtCausale,
                                       s.txtPromemoria, s.txtPagatore,   s.txtCategoria,
                                       s.txtBeneficiario, s.txtRicevuta, s.txtTariffa,
-                                      s.txtNote,     s.txtData};
+                                      s.txtNote};
         for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
             pressEnter(chain.at(i));
             QCOMPARE(s.focusWidget(), chain.at(i + 1));
@@ -166,8 +166,12 @@ void TestTrovaMovimenti::opensOnTheCriteriaAndSwitchesPanels()
         QVERIFY(!s.panAvvio->isVisible());
         QVERIFY(s.panContainer->isVisible());
         QCOMPARE(s.focusWidget(), s.panContainer->txtTrova);
+        // Enter in the find runs it, and the focus stays for the next Enter.
+        QTest::keyClicks(s.panContainer->txtTrova, QStringLiteral("luce"));
         pressEnter(s.panContainer->txtTrova);
-        QCOMPARE(s.focusWidget(), s.panContainer->btnTrova);
+        QVERIFY(s.panContainer->model()->lineAt(s.panContainer->selectedRow()).startsWith(
+            QStringLiteral("Luce")));
+        QCOMPARE(s.focusWidget(), s.panContainer->txtTrova);
         s.panContainer->btnChiudi->click();
         QVERIFY(!s.isVisible());
     });

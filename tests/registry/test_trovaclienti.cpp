@@ -97,10 +97,10 @@ void TestTrovaClienti::opensOnTheCriteriaAndListsEveryCard()
         QCOMPARE(s.panContainer->lblTrovate->text(),
                  QStringLiteral("Il presente elenco contiene 0 schede."));
 
-        // Enter walks the ten criteria in their order and comes back to the first.
+        // Enter walks the ten criteria in their order (in the last one it searches).
         const QList<QLineEdit*> chain{s.txtCognome, s.txtNome,     s.txtCodice,   s.txtCategoria,
                                       s.txtCodFisc, s.txtIva,      s.txtZona,     s.txtProdotti,
-                                      s.txtAcquisto, s.txtNote,    s.txtCognome};
+                                      s.txtAcquisto, s.txtNote};
         for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
             QTest::keyClick(chain.at(i), Qt::Key_Return);
             QCOMPARE(s.focusWidget(), chain.at(i + 1));

@@ -257,7 +257,8 @@ void TestInsoluti::yearInput_data()
     QTest::newRow("nothing") << "" << "" << "" << false;
     QTest::newRow("pasted digits") << "" << "2031" << "2031" << true;
     QTest::newRow("pasted path") << "" << "../../tmp/x" << "" << false;
-    QTest::newRow("pasted blanks around") << "" << " 2031 " << "" << false;
+    // The menu's paste is cut to four characters before the blank is trimmed.
+    QTest::newRow("pasted blanks around") << "" << " 2031 " << "203" << false;
 }
 
 void TestInsoluti::yearInput()
