@@ -42,15 +42,6 @@ QFont reportFont(const QStringList& families, double points, bool bold = false)
     return font;
 }
 
-void preparePage(QPrinter& printer, QPageLayout::Orientation orientation)
-{
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(orientation);
-    printer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                           QPageLayout::Millimeter);
-    printer.setFullPage(false);
-}
-
 // Draws in points on a device of any resolution.
 class TPointPainter {
 public:
@@ -62,6 +53,7 @@ public:
     }
 
     QPainter& painter() { return m_painter; }
+    bool active() const { return m_painter.isActive(); }
     QRectF toDevice(const QRectF& r) const
     {
         return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
@@ -105,6 +97,14 @@ void drawBand(TPointPainter& p, const QRectF& r, const QString& text, const QFon
 }
 
 } // namespace
+
+const QString kPrintFailure = QStringLiteral("Attenzione: non è stato possibile stampare.");
+
+bool PrintEnded(QPainter& painter, const QPrinter& printer)
+{
+    const bool ended = painter.end();
+    return ended && printer.printerState() != QPrinter::Error;
+}
 
 QString ListReportFooter(const QDate& date)
 {
@@ -196,10 +196,12 @@ QList<TListPage> PaginateList(int lineCount, const TListMetrics& m)
     }
 }
 
-void RenderListReport(QPrinter& printer, const TListReport& report)
+bool RenderListReport(QPrinter& printer, const TListReport& report)
 {
-    preparePage(printer, QPageLayout::Landscape);
+    printer.setPageOrientation(QPageLayout::Landscape);
     TPointPainter p(printer);
+    if (!p.active())
+        return false;
     const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Point);
     const double width = paper.width();
     TListMetrics metrics = DefaultListMetrics();
@@ -212,8 +214,8 @@ void RenderListReport(QPrinter& printer, const TListReport& report)
 
     for (int i = 0; i < pages.size(); ++i) {
         const TListPage& page = pages.at(i);
-        if (i > 0)
-            printer.newPage();
+        if (i > 0 && !printer.newPage())
+            return false;
         double y = 0;
         if (page.title) {
             drawBand(p, QRectF(0, y, width, metrics.bandHeight), title, band, kSlateGrey,
@@ -232,6 +234,7 @@ void RenderListReport(QPrinter& printer, const TListReport& report)
                      Qt::white);
         }
     }
+    return PrintEnded(p.painter(), printer);
 }
 
 TCardStyle BlueGoldCardStyle()
@@ -264,10 +267,12 @@ TCardStyle OrangeTealCardStyle()
     return style;
 }
 
-void RenderCardReport(QPrinter& printer, const TCardReport& report)
+bool RenderCardReport(QPrinter& printer, const TCardReport& report)
 {
-    preparePage(printer, QPageLayout::Portrait);
+    printer.setPageOrientation(QPageLayout::Portrait);
     TPointPainter p(printer);
+    if (!p.active())
+        return false;
     const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Point);
     const double width = paper.width();
     const TCardStyle& style = report.style;
@@ -307,7 +312,8 @@ void RenderCardReport(QPrinter& printer, const TCardReport& report)
             height = std::max(minRow, need.height() / scale + 2 * pad);
         }
         if (y + height > paper.height() - footerHeight - 8 && y > titleHeight + 8) {
-            printer.newPage();
+            if (!printer.newPage())
+                return false;
             y = 0;
         }
         const QRectF label(0, y, labelWidth, height);
@@ -338,9 +344,10 @@ void RenderCardReport(QPrinter& printer, const TCardReport& report)
     }
     drawBand(p, QRectF(0, y, width, footerHeight), report.footer, footerFont, style.footerBack,
              style.footerFore);
+    return PrintEnded(p.painter(), printer);
 }
 
-QString ProposedPdfPath(const QString& folder, const QString& document)
+QString PrintJobName(const QString& document)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     QString name;
@@ -350,8 +357,12 @@ QString ProposedPdfPath(const QString& folder, const QString& document)
     // A leading dot would hide the file.
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
-    if (name.isEmpty())
-        name = QStringLiteral("Stampa");
+    return name.isEmpty() ? QStringLiteral("Stampa") : name;
+}
+
+QString ProposedPdfPath(const QString& folder, const QString& document)
+{
+    const QString name = PrintJobName(document);
     const QDir dir(folder);
     QString path = dir.filePath(name + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
@@ -365,6 +376,17 @@ void ProposePdfFile(QPrinter& printer, const QString& document)
     // A ".pdf" name turns the printer into a PDF writer; where a system
     // printer exists this turns it back, keeping the name for "print to file".
     printer.setOutputFormat(QPrinter::NativeFormat);
+    // The queue's job title, and the title of a PDF printed to file.
+    printer.setDocName(PrintJobName(document));
+}
+
+void SetReportPage(QPrinter& printer, QPageLayout::Orientation orientation)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
+    printer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                           QPageLayout::Millimeter);
+    printer.setFullPage(false);
 }
 
 QString CardDocument(const QString& kind, const QString& number)
@@ -374,31 +396,37 @@ QString CardDocument(const QString& kind, const QString& number)
            (trimmed.isEmpty() ? QStringLiteral("nuova") : trimmed);
 }
 
-namespace {
-
-bool printThrough(QWidget* parent, const QString& document,
-                  QPageLayout::Orientation orientation,
-                  const std::function<void(QPrinter&)>& render)
+bool PrintThroughDialog(QWidget* parent, const QString& document,
+                        QPageLayout::Orientation orientation, int copies,
+                        const std::function<bool(QPrinter&)>& render)
 {
     QPrinter printer(QPrinter::HighResolution);
     ProposePdfFile(printer, document);
-    preparePage(printer, orientation);
+    // Only a default: the paper and margins chosen in the dialog are kept.
+    SetReportPage(printer, orientation);
+    printer.setCopyCount(copies);
     if (!TServices::instance().printDialog(parent, printer))
         return false;
-    render(printer);
-    return true;
+    printer.setPageOrientation(orientation);
+    if (render(printer))
+        return true;
+    ShowError(parent, kPrintFailure);
+    return false;
 }
-
-} // namespace
 
 bool PrintListReport(QWidget* parent, const TListReport& report)
 {
-    return printThrough(parent, report.document, QPageLayout::Landscape,
-                        [&](QPrinter& printer) { RenderListReport(printer, report); });
+    return PrintThroughDialog(parent, report.document, QPageLayout::Landscape, 1,
+                              [&](QPrinter& printer) { return RenderListReport(printer, report); });
 }
 
 bool PrintCardReport(QWidget* parent, const TCardReport& report)
 {
-    return printThrough(parent, report.document, QPageLayout::Portrait,
-                        [&](QPrinter& printer) { RenderCardReport(printer, report); });
+    return PrintThroughDialog(parent, report.document, QPageLayout::Portrait, 1,
+                              [&](QPrinter& printer) {
+                                  // The time of the page, not of the dialog's opening.
+                                  TCardReport stamped = report;
+                                  stamped.footer = CardPrintLine(TServices::instance().now());
+                                  return RenderCardReport(printer, stamped);
+                              });
 }

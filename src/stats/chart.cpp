@@ -1,5 +1,7 @@
 #include "stats/chart.h"
 
+#include "core/report.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -607,7 +609,7 @@ bool PrintChart(QPrinter& printer, const TChart& chart, int copies)
             return false;
         PaintChart(painter, page, chart);
     }
-    return painter.end();
+    return PrintEnded(painter, printer);
 }
 
 TChartView::TChartView(QWidget* parent) : QWidget(parent)

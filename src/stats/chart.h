@@ -48,7 +48,7 @@ void PaintChart(QPainter& painter, const QRectF& area, const TChart& chart,
                 TChartGeometry* geometry = nullptr);
 
 // Prints chart once per copy, one page each, on the printer as it is set
-// up. False when the printer cannot be started.
+// up. False when the printer cannot be started or refused the job.
 bool PrintChart(QPrinter& printer, const TChart& chart, int copies);
 
 // The chart on screen. Changing the kind only repaints: the points stay.

@@ -7,9 +7,11 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPageLayout>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 struct TBoxCall {
     TBoxKind kind;
@@ -55,6 +57,12 @@ public:
     QString printFile;
     QStringList printedFiles;    // PDF files printed into, in order
     QStringList proposedFiles;   // the file each print dialog was offered, in order
+    QStringList jobNames;        // the job name each print dialog was offered, in order
+    QList<QPageLayout> offeredPages;  // the page each print dialog started from, in order
+    // With printAnswer: the paper the user picks in the dialog, and a printer
+    // that refuses the job (its output cannot be written, even by root).
+    std::optional<QPageSize::PageSizeId> printPaper;
+    bool printRefused = false;
     // When set, answers the print dialog in place of printAnswer.
     std::function<bool(QWidget* parent, QPrinter& printer)> printHandler;
     int printDialogs = 0;        // times the print dialog was asked for
