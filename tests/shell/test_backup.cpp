@@ -1,3 +1,4 @@
+#include "causali/causali.h"
 #include "core/filelock.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
@@ -378,7 +379,9 @@ void TestBackup::launcherTellsHowItWent_data()
     QTest::newRow("failed") << true << "Attenzione: la copia di sicurezza non è riuscita.";
 }
 
-// The program starts as usual; the launcher's status line tells, without a box.
+// The program starts as usual; the launcher's status line tells, without a
+// box. News that comes while another screen is open changes the line's text
+// and moves nothing on the launcher.
 void TestBackup::launcherTellsHowItWent()
 {
     QFETCH(bool, folderBlocked);
@@ -387,16 +390,26 @@ void TestBackup::launcherTellsHowItWent()
         write("Backup", "not a folder");
     TScreens screens;
     screens.start();
+    ShowScreen(screens.avvio, screens.password);
+    QVERIFY(QTest::qWaitForWindowExposed(screens.avvio));
+    const auto layout = [&] {
+        QList<QRect> places;
+        for (const QWidget* w : screens.avvio->findChildren<QWidget*>())
+            places << w->geometry();
+        return places;
+    };
+    const QList<QRect> before = layout();
+    screens.avvio->btnCausali->click();
+    QVERIFY(!screens.avvio->isVisible());
     screens.startDailyBackup();
-    QVERIFY(screens.password->isVisible());
     QTRY_VERIFY(screens.backup && !screens.backup->isRunning() &&
                 !screens.avvio->panInfo->text().isEmpty());
     QCOMPARE(screens.avvio->panInfo->text(), status);
     QVERIFY(m_services->boxes.isEmpty());
-    ShowScreen(screens.avvio, screens.password);
+    ShowScreen(screens.avvio, screens.causali.get());
+    QVERIFY(QTest::qWaitForWindowExposed(screens.avvio));
     QVERIFY(screens.avvio->panInfo->isVisible());
-    screens.avvio->btnCausali->click();
-    QVERIFY(!screens.avvio->isVisible());
+    QCOMPARE(layout(), before);
 }
 
 QTEST_MAIN(TestBackup)
