@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr double kListFontSize = 8.0;
 constexpr double kBandHeight = 22.0;
 constexpr double kBandGap = 6.0;
 constexpr double kBandFontSize = 11.0;
+// A PDF written without the print dialog: the resolution of a printer's.
+constexpr int kPdfResolution = 1200;
 
 const QColor kSlateGrey(0x70, 0x80, 0x90);
 
@@ -45,8 +48,8 @@ QFont reportFont(const QStringList& families, double points, bool bold = false)
 // Draws in points on a device of any resolution.
 class TPointPainter {
 public:
-    explicit TPointPainter(QPrinter& printer)
-        : m_painter(&printer), m_scale(printer.resolution() / 72.0)
+    explicit TPointPainter(QPagedPaintDevice& device)
+        : m_painter(&device), m_scale(device.logicalDpiX() / 72.0)
     {
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
@@ -99,11 +102,15 @@ void drawBand(TPointPainter& p, const QRectF& r, const QString& text, const QFon
 } // namespace
 
 const QString kPrintFailure = QStringLiteral("Attenzione: non è stato possibile stampare.");
+const QString kPrintServiceSilent = QStringLiteral(
+    "Attenzione: il servizio di stampa non risponde.\n\r\n\r"
+    "La stampa è stata salvata nel file PDF %1.");
 
-bool PrintEnded(QPainter& painter, const QPrinter& printer)
+bool PrintEnded(QPainter& painter, const QPagedPaintDevice& device)
 {
     const bool ended = painter.end();
-    return ended && printer.printerState() != QPrinter::Error;
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    return ended && (!printer || printer->printerState() != QPrinter::Error);
 }
 
 QString ListReportFooter(const QDate& date)
@@ -196,7 +203,7 @@ QList<TListPage> PaginateList(int lineCount, const TListMetrics& m)
     }
 }
 
-bool RenderListReport(QPrinter& printer, const TListReport& report)
+bool RenderListReport(QPagedPaintDevice& printer, const TListReport& report)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     TPointPainter p(printer);
@@ -267,7 +274,7 @@ TCardStyle OrangeTealCardStyle()
     return style;
 }
 
-bool RenderCardReport(QPrinter& printer, const TCardReport& report)
+bool RenderCardReport(QPagedPaintDevice& printer, const TCardReport& report)
 {
     printer.setPageOrientation(QPageLayout::Portrait);
     TPointPainter p(printer);
@@ -380,13 +387,14 @@ void ProposePdfFile(QPrinter& printer, const QString& document)
     printer.setDocName(PrintJobName(document));
 }
 
-void SetReportPage(QPrinter& printer, QPageLayout::Orientation orientation)
+void SetReportPage(QPagedPaintDevice& device, QPageLayout::Orientation orientation)
 {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(orientation);
-    printer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                           QPageLayout::Millimeter);
-    printer.setFullPage(false);
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(orientation);
+    device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                          QPageLayout::Millimeter);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setFullPage(false);
 }
 
 QString CardDocument(const QString& kind, const QString& number)
@@ -397,18 +405,44 @@ QString CardDocument(const QString& kind, const QString& number)
 }
 
 bool PrintThroughDialog(QWidget* parent, const QString& document,
-                        QPageLayout::Orientation orientation, int copies,
-                        const std::function<bool(QPrinter&)>& render)
+                        QPageLayout::Orientation orientation, TPrintCopies copies,
+                        const std::function<bool(QPagedPaintDevice&, int)>& render)
 {
+    TServices& services = TServices::instance();
+    if (!services.printServiceAnswers()) {
+        // Making a printer would hang too: the pages go to a PDF file.
+        const QString path = ProposedPdfPath(services.documentsDir(), document);
+        bool written = false;
+        {
+            QPdfWriter writer(path);
+            writer.setTitle(PrintJobName(document));
+            writer.setResolution(kPdfResolution);
+            SetReportPage(writer, orientation);
+            written = render(writer, copies.drawn ? copies.count : 1);
+        }
+        if (!written) {
+            QFile::remove(path);
+            ShowError(parent, kPrintFailure);
+            return false;
+        }
+        ShowWarning(parent, kPrintServiceSilent.arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     ProposePdfFile(printer, document);
     // Only a default: the paper and margins chosen in the dialog are kept.
     SetReportPage(printer, orientation);
-    printer.setCopyCount(copies);
-    if (!TServices::instance().printDialog(parent, printer))
+    printer.setCopyCount(copies.count);
+    if (!services.printDialog(parent, printer))
         return false;
     printer.setPageOrientation(orientation);
-    if (render(printer))
+    int drawn = 1;
+    if (copies.drawn) {
+        // Each copy is drawn here, so the printer makes one of each.
+        drawn = std::max(1, printer.copyCount());
+        printer.setCopyCount(1);
+    }
+    if (render(printer, drawn))
         return true;
     ShowError(parent, kPrintFailure);
     return false;
@@ -416,17 +450,18 @@ bool PrintThroughDialog(QWidget* parent, const QString& document,
 
 bool PrintListReport(QWidget* parent, const TListReport& report)
 {
-    return PrintThroughDialog(parent, report.document, QPageLayout::Landscape, 1,
-                              [&](QPrinter& printer) { return RenderListReport(printer, report); });
+    return PrintThroughDialog(
+        parent, report.document, QPageLayout::Landscape, {},
+        [&](QPagedPaintDevice& device, int) { return RenderListReport(device, report); });
 }
 
 bool PrintCardReport(QWidget* parent, const TCardReport& report)
 {
-    return PrintThroughDialog(parent, report.document, QPageLayout::Portrait, 1,
-                              [&](QPrinter& printer) {
+    return PrintThroughDialog(parent, report.document, QPageLayout::Portrait, {},
+                              [&](QPagedPaintDevice& device, int) {
                                   // The time of the page, not of the dialog's opening.
                                   TCardReport stamped = report;
                                   stamped.footer = CardPrintLine(TServices::instance().now());
-                                  return RenderCardReport(printer, stamped);
+                                  return RenderCardReport(device, stamped);
                               });
 }

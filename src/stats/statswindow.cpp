@@ -221,12 +221,8 @@ void TStatsWindow::btnStampaClick()
     TChart chart = ChartStats->chart();
     chart.subtitle = TrimText(lblTitolo->text());
     PrintThroughDialog(this, m_document + QLatin1Char(' ') + m_year, QPageLayout::Landscape,
-                       *copies, [&](QPrinter& printer) {
-                           // The copies are printed here one page each, so the printer
-                           // makes one of each.
-                           const int pages = std::max(1, printer.copyCount());
-                           printer.setCopyCount(1);
-                           return PrintChart(printer, chart, pages);
+                       {*copies, true}, [&](QPagedPaintDevice& device, int pages) {
+                           return PrintChart(device, chart, pages);
                        });
 }
 

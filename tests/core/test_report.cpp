@@ -2,6 +2,7 @@
 #include "pdftext.h"
 #include "scriptedservices.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
@@ -215,28 +216,35 @@ void TestReport::printPath_data()
 {
     QTest::addColumn<bool>("card");
     QTest::addColumn<bool>("refused");
-    QTest::addColumn<int>("paper");  // QPageSize::PageSizeId the user picks; -1 keeps A4
-    QTest::newRow("list printed") << false << false << -1;
-    QTest::newRow("card printed") << true << false << -1;
-    QTest::newRow("list refused") << false << true << -1;
-    QTest::newRow("card refused") << true << true << -1;
-    QTest::newRow("list on A5") << false << false << int(QPageSize::A5);
-    QTest::newRow("card on A5") << true << false << int(QPageSize::A5);
-    QTest::newRow("card on Letter") << true << false << int(QPageSize::Letter);
+    QTest::addColumn<int>("paper");   // QPageSize::PageSizeId the user picks; -1 keeps A4
+    QTest::addColumn<bool>("silent"); // the print service does not answer
+    QTest::newRow("list printed") << false << false << -1 << false;
+    QTest::newRow("card printed") << true << false << -1 << false;
+    QTest::newRow("list refused") << false << true << -1 << false;
+    QTest::newRow("card refused") << true << true << -1 << false;
+    QTest::newRow("list on A5") << false << false << int(QPageSize::A5) << false;
+    QTest::newRow("card on A5") << true << false << int(QPageSize::A5) << false;
+    QTest::newRow("card on Letter") << true << false << int(QPageSize::Letter) << false;
+    QTest::newRow("list, service silent") << false << false << -1 << true;
+    QTest::newRow("card, service silent") << true << false << -1 << true;
 }
 
 // The dialog starts on A4 with 10 mm margins and the job named as the
 // proposed file; what the user picks there is what is printed, and a printer
-// that refuses the job says so rather than passing for a print.
+// that refuses the job says so rather than passing for a print. A print
+// service that does not answer is not waited for: the pages go to the
+// proposed PDF file, and the user is told where.
 void TestReport::printPath()
 {
     QFETCH(bool, card);
     QFETCH(bool, refused);
     QFETCH(int, paper);
+    QFETCH(bool, silent);
     TScriptedServices services;
     services.printAnswer = true;
     services.printFile = m_dir.filePath(QStringLiteral("path-%1.pdf").arg(QTest::currentDataTag()));
     services.printRefused = refused;
+    services.printServiceAnswer = !silent;
     if (paper >= 0)
         services.printPaper = QPageSize::PageSizeId(paper);
 
@@ -247,27 +255,37 @@ void TestReport::printPath()
     TListReport listReport = TListReport::fromLines(QStringLiteral("Registro"), {QStringLiteral("riga")},
                                                     QStringLiteral("piede"));
     listReport.document = QStringLiteral("Registro 01/01/2026 31/12/2026");
+    const QString name = card ? QStringLiteral("Scheda movimento 3")
+                              : QStringLiteral("Registro 01-01-2026 31-12-2026");
     const bool printed = card ? PrintCardReport(nullptr, cardReport)
                               : PrintListReport(nullptr, listReport);
     QCOMPARE(printed, !refused);
 
-    QCOMPARE(services.jobNames, QStringList{card ? QStringLiteral("Scheda movimento 3")
-                                                 : QStringLiteral("Registro 01-01-2026 31-12-2026")});
-    QCOMPARE(QFileInfo(services.proposedFiles.value(0)).completeBaseName(), services.jobNames.value(0));
-    const QPageLayout offered = services.offeredPages.value(0);
-    QCOMPARE(offered.pageSize().id(), QPageSize::A4);
-    QCOMPARE(offered.orientation(), card ? QPageLayout::Portrait : QPageLayout::Landscape);
-    QCOMPARE(offered.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
-
-    if (refused) {
+    QString file = services.printFile;
+    if (silent) {
+        QCOMPARE(services.printDialogs, 0);
+        file = QDir(services.documents).filePath(name + QStringLiteral(".pdf"));
         QCOMPARE(services.boxes.size(), 1);
-        QCOMPARE(services.lastBox().kind, TBoxKind::Error);
-        QCOMPARE(services.lastBox().text, kPrintFailure);
-        return;
+        QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
+        QCOMPARE(services.lastBox().text, kPrintServiceSilent.arg(file));
+    } else {
+        QCOMPARE(services.jobNames, QStringList{name});
+        QCOMPARE(QFileInfo(services.proposedFiles.value(0)).completeBaseName(), name);
+        const QPageLayout offered = services.offeredPages.value(0);
+        QCOMPARE(offered.pageSize().id(), QPageSize::A4);
+        QCOMPARE(offered.orientation(), card ? QPageLayout::Portrait : QPageLayout::Landscape);
+        QCOMPARE(offered.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+        if (refused) {
+            QCOMPARE(services.boxes.size(), 1);
+            QCOMPARE(services.lastBox().kind, TBoxKind::Error);
+            QCOMPARE(services.lastBox().text, kPrintFailure);
+            return;
+        }
+        QVERIFY(services.boxes.isEmpty());
     }
-    QVERIFY(services.boxes.isEmpty());
-    const QList<TPdfPage> pages = ReadPdf(services.printFile);
+    const QList<TPdfPage> pages = ReadPdf(file);
     QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().text.contains(card ? QStringLiteral("Affitto") : QStringLiteral("riga")));
     QSizeF expected = QPageSize(paper >= 0 ? QPageSize::PageSizeId(paper) : QPageSize::A4)
                           .size(QPageSize::Point);
     if (!card)

@@ -31,6 +31,7 @@ public:
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    bool printServiceAnswers() override { return printServiceAnswer; }
     int execDialog(QDialog& dialog) override;
     void openExternal(const QString& target) override;
     QDateTime now() const override;
@@ -63,6 +64,7 @@ public:
     // that refuses the job (its output cannot be written, even by root).
     std::optional<QPageSize::PageSizeId> printPaper;
     bool printRefused = false;
+    bool printServiceAnswer = true;  // false: a hung print service
     // When set, answers the print dialog in place of printAnswer.
     std::function<bool(QWidget* parent, QPrinter& printer)> printHandler;
     int printDialogs = 0;        // times the print dialog was asked for
