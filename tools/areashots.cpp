@@ -56,6 +56,7 @@ public:
         return QString();
     }
     bool printDialog(QWidget*, QPrinter&) override { return false; }
+    bool printServiceAnswers() override { return true; }
     void openExternal(const QString&) override {}
     QDateTime now() const override { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); }
     QString installDir() const override { return data; }

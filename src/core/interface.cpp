@@ -141,13 +141,19 @@ private:
 bool LoadQtTranslations()
 {
     static const bool loaded = [] {
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (!translator->load(QStringLiteral("qtbase_it"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        const auto install = [](const QString& name, const QString& folder) {
+            auto* translator = new QTranslator(QCoreApplication::instance());
+            if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))
+                return true;
             delete translator;
             return false;
-        }
-        return QCoreApplication::installTranslator(translator);
+        };
+        const bool qt = install(QStringLiteral("qtbase_it"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        // Installed after Qt's catalogue, so asked first: the words of the
+        // print dialog that catalogue leaves in English.
+        const bool own = install(QStringLiteral("contavia_qt_it"), QStringLiteral(":/i18n"));
+        return qt && own;
     }();
     return loaded;
 }

@@ -5,7 +5,8 @@
 // an Escape that closes one window per press.
 
 // Loads Qt's Italian catalogue (context menus of the inputs, standard
-// buttons, file and print dialogs, calendar). True when it was found and
+// buttons, file and print dialogs, calendar), then the program's own Italian
+// for what that catalogue leaves untranslated. True when both were found and
 // installed; a second call does nothing and returns the first result.
 bool LoadQtTranslations();
 

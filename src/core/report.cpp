@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr double kListFontSize = 8.0;
 constexpr double kBandHeight = 22.0;
 constexpr double kBandGap = 6.0;
 constexpr double kBandFontSize = 11.0;
+// A PDF written without the print dialog: the resolution of a printer's.
+constexpr int kPdfResolution = 1200;
 
 const QColor kSlateGrey(0x70, 0x80, 0x90);
 
@@ -42,26 +45,18 @@ QFont reportFont(const QStringList& families, double points, bool bold = false)
     return font;
 }
 
-void preparePage(QPrinter& printer, QPageLayout::Orientation orientation)
-{
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(orientation);
-    printer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                           QPageLayout::Millimeter);
-    printer.setFullPage(false);
-}
-
 // Draws in points on a device of any resolution.
 class TPointPainter {
 public:
-    explicit TPointPainter(QPrinter& printer)
-        : m_painter(&printer), m_scale(printer.resolution() / 72.0)
+    explicit TPointPainter(QPagedPaintDevice& device)
+        : m_painter(&device), m_scale(device.logicalDpiX() / 72.0)
     {
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
     }
 
     QPainter& painter() { return m_painter; }
+    bool active() const { return m_painter.isActive(); }
     QRectF toDevice(const QRectF& r) const
     {
         return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
@@ -105,6 +100,18 @@ void drawBand(TPointPainter& p, const QRectF& r, const QString& text, const QFon
 }
 
 } // namespace
+
+const QString kPrintFailure = QStringLiteral("Attenzione: non è stato possibile stampare.");
+const QString kPrintServiceSilent = QStringLiteral(
+    "Attenzione: il servizio di stampa non risponde.\n\r\n\r"
+    "La stampa è stata salvata nel file PDF %1.");
+
+bool PrintEnded(QPainter& painter, const QPagedPaintDevice& device)
+{
+    const bool ended = painter.end();
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    return ended && (!printer || printer->printerState() != QPrinter::Error);
+}
 
 QString ListReportFooter(const QDate& date)
 {
@@ -196,10 +203,12 @@ QList<TListPage> PaginateList(int lineCount, const TListMetrics& m)
     }
 }
 
-void RenderListReport(QPrinter& printer, const TListReport& report)
+bool RenderListReport(QPagedPaintDevice& printer, const TListReport& report)
 {
-    preparePage(printer, QPageLayout::Landscape);
+    printer.setPageOrientation(QPageLayout::Landscape);
     TPointPainter p(printer);
+    if (!p.active())
+        return false;
     const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Point);
     const double width = paper.width();
     TListMetrics metrics = DefaultListMetrics();
@@ -212,8 +221,8 @@ void RenderListReport(QPrinter& printer, const TListReport& report)
 
     for (int i = 0; i < pages.size(); ++i) {
         const TListPage& page = pages.at(i);
-        if (i > 0)
-            printer.newPage();
+        if (i > 0 && !printer.newPage())
+            return false;
         double y = 0;
         if (page.title) {
             drawBand(p, QRectF(0, y, width, metrics.bandHeight), title, band, kSlateGrey,
@@ -232,6 +241,7 @@ void RenderListReport(QPrinter& printer, const TListReport& report)
                      Qt::white);
         }
     }
+    return PrintEnded(p.painter(), printer);
 }
 
 TCardStyle BlueGoldCardStyle()
@@ -264,10 +274,12 @@ TCardStyle OrangeTealCardStyle()
     return style;
 }
 
-void RenderCardReport(QPrinter& printer, const TCardReport& report)
+bool RenderCardReport(QPagedPaintDevice& printer, const TCardReport& report)
 {
-    preparePage(printer, QPageLayout::Portrait);
+    printer.setPageOrientation(QPageLayout::Portrait);
     TPointPainter p(printer);
+    if (!p.active())
+        return false;
     const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Point);
     const double width = paper.width();
     const TCardStyle& style = report.style;
@@ -307,7 +319,8 @@ void RenderCardReport(QPrinter& printer, const TCardReport& report)
             height = std::max(minRow, need.height() / scale + 2 * pad);
         }
         if (y + height > paper.height() - footerHeight - 8 && y > titleHeight + 8) {
-            printer.newPage();
+            if (!printer.newPage())
+                return false;
             y = 0;
         }
         const QRectF label(0, y, labelWidth, height);
@@ -338,9 +351,10 @@ void RenderCardReport(QPrinter& printer, const TCardReport& report)
     }
     drawBand(p, QRectF(0, y, width, footerHeight), report.footer, footerFont, style.footerBack,
              style.footerFore);
+    return PrintEnded(p.painter(), printer);
 }
 
-QString ProposedPdfPath(const QString& folder, const QString& document)
+QString PrintJobName(const QString& document)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     QString name;
@@ -350,8 +364,12 @@ QString ProposedPdfPath(const QString& folder, const QString& document)
     // A leading dot would hide the file.
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
-    if (name.isEmpty())
-        name = QStringLiteral("Stampa");
+    return name.isEmpty() ? QStringLiteral("Stampa") : name;
+}
+
+QString ProposedPdfPath(const QString& folder, const QString& document)
+{
+    const QString name = PrintJobName(document);
     const QDir dir(folder);
     QString path = dir.filePath(name + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
@@ -365,6 +383,18 @@ void ProposePdfFile(QPrinter& printer, const QString& document)
     // A ".pdf" name turns the printer into a PDF writer; where a system
     // printer exists this turns it back, keeping the name for "print to file".
     printer.setOutputFormat(QPrinter::NativeFormat);
+    // The queue's job title, and the title of a PDF printed to file.
+    printer.setDocName(PrintJobName(document));
+}
+
+void SetReportPage(QPagedPaintDevice& device, QPageLayout::Orientation orientation)
+{
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(orientation);
+    device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                          QPageLayout::Millimeter);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setFullPage(false);
 }
 
 QString CardDocument(const QString& kind, const QString& number)
@@ -374,31 +404,64 @@ QString CardDocument(const QString& kind, const QString& number)
            (trimmed.isEmpty() ? QStringLiteral("nuova") : trimmed);
 }
 
-namespace {
-
-bool printThrough(QWidget* parent, const QString& document,
-                  QPageLayout::Orientation orientation,
-                  const std::function<void(QPrinter&)>& render)
+bool PrintThroughDialog(QWidget* parent, const QString& document,
+                        QPageLayout::Orientation orientation, TPrintCopies copies,
+                        const std::function<bool(QPagedPaintDevice&, int)>& render)
 {
+    TServices& services = TServices::instance();
+    if (!services.printServiceAnswers()) {
+        // Making a printer would hang too: the pages go to a PDF file.
+        const QString path = ProposedPdfPath(services.documentsDir(), document);
+        bool written = false;
+        {
+            QPdfWriter writer(path);
+            writer.setTitle(PrintJobName(document));
+            writer.setResolution(kPdfResolution);
+            SetReportPage(writer, orientation);
+            written = render(writer, copies.drawn ? copies.count : 1);
+        }
+        if (!written) {
+            QFile::remove(path);
+            ShowError(parent, kPrintFailure);
+            return false;
+        }
+        ShowWarning(parent, kPrintServiceSilent.arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     ProposePdfFile(printer, document);
-    preparePage(printer, orientation);
-    if (!TServices::instance().printDialog(parent, printer))
+    // Only a default: the paper and margins chosen in the dialog are kept.
+    SetReportPage(printer, orientation);
+    printer.setCopyCount(copies.count);
+    if (!services.printDialog(parent, printer))
         return false;
-    render(printer);
-    return true;
+    printer.setPageOrientation(orientation);
+    int drawn = 1;
+    if (copies.drawn) {
+        // Each copy is drawn here, so the printer makes one of each.
+        drawn = std::max(1, printer.copyCount());
+        printer.setCopyCount(1);
+    }
+    if (render(printer, drawn))
+        return true;
+    ShowError(parent, kPrintFailure);
+    return false;
 }
-
-} // namespace
 
 bool PrintListReport(QWidget* parent, const TListReport& report)
 {
-    return printThrough(parent, report.document, QPageLayout::Landscape,
-                        [&](QPrinter& printer) { RenderListReport(printer, report); });
+    return PrintThroughDialog(
+        parent, report.document, QPageLayout::Landscape, {},
+        [&](QPagedPaintDevice& device, int) { return RenderListReport(device, report); });
 }
 
 bool PrintCardReport(QWidget* parent, const TCardReport& report)
 {
-    return printThrough(parent, report.document, QPageLayout::Portrait,
-                        [&](QPrinter& printer) { RenderCardReport(printer, report); });
+    return PrintThroughDialog(parent, report.document, QPageLayout::Portrait, {},
+                              [&](QPagedPaintDevice& device, int) {
+                                  // The time of the page, not of the dialog's opening.
+                                  TCardReport stamped = report;
+                                  stamped.footer = CardPrintLine(TServices::instance().now());
+                                  return RenderCardReport(device, stamped);
+                              });
 }

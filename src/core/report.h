@@ -8,14 +8,18 @@
 // plain data, so a new kind of card is a new table, not a new painter.
 //
 // Printing goes through the print dialog of TServices; cancelling it prints
-// nothing. Render* draw onto any printer and are what tests call directly.
+// nothing, and a print the printer refused says so. Render* draw onto any
+// printer and are what tests call directly.
 
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -95,27 +99,60 @@ struct TCardReport {
     QString title;
     QString document;        // names the PDF file a print proposes
     QList<TCardRow> rows;
-    QString footer;          // the print line
+    QString footer;          // the print line; PrintCardReport writes it anew
     TCardStyle style = BlueGoldCardStyle();
 };
 
+// What every print shows when the printer refused it.
+extern const QString kPrintFailure;
+// What a print shows when the print service did not answer and the pages
+// went to a PDF file instead (%1: the file).
+extern const QString kPrintServiceSilent;
+
+// The name a print of document goes by: the title of its job and of the PDF
+// file, with "-" for any character no file name may hold.
+QString PrintJobName(const QString& document);
 // The PDF file a print proposes: document as a file name (a character no
 // folder name may hold becomes "-") with ".pdf", in folder; a name already
 // taken gets " (2)", " (3)"… before the extension.
 QString ProposedPdfPath(const QString& folder, const QString& document);
-// Offers that file in the user's documents folder to the print dialog; the
-// system printer, when there is one, stays the dialog's first choice.
+// Offers that file in the user's documents folder to the print dialog, and
+// names the job after document; the system printer, when there is one, stays
+// the dialog's first choice.
 void ProposePdfFile(QPrinter& printer, const QString& document);
+// A4 with 10 mm margins: what the print dialog offers before the user
+// chooses another paper.
+void SetReportPage(QPagedPaintDevice& device, QPageLayout::Orientation orientation);
 // The name of a printed card: "Scheda " + kind + " " + record number, or
 // "nuova" for a card not yet saved.
 QString CardDocument(const QString& kind, const QString& number);
 
-// Asks the print dialog for an A4 printer in the report's orientation and
-// prints; false when the dialog was cancelled.
+// How many copies a print starts with, and whether they are drawn here
+// (each copy its own pages) rather than left to the printer.
+struct TPrintCopies {
+    int count = 1;
+    bool drawn = false;
+};
+
+// The print path every print shares: the print dialog starts on A4 with
+// 10 mm margins in orientation, with the copies asked, the PDF file proposed
+// and the job named after document; the paper and margins the user chooses
+// there stay, the orientation is set again. render draws (copies times when
+// they are drawn here, else once) and returns false when the printer refused
+// the print, which shows kPrintFailure. When the print service does not
+// answer, the dialog is not opened: the pages go to the proposed PDF file
+// and kPrintServiceSilent says where. True when printed.
+bool PrintThroughDialog(QWidget* parent, const QString& document,
+                        QPageLayout::Orientation orientation, TPrintCopies copies,
+                        const std::function<bool(QPagedPaintDevice&, int copies)>& render);
 bool PrintListReport(QWidget* parent, const TListReport& report);
+// The card's print line is written when the page is drawn, after the dialog.
 bool PrintCardReport(QWidget* parent, const TCardReport& report);
 
-// Draw onto a printer already set up (output, page size); they set the
-// orientation and margins themselves.
-void RenderListReport(QPrinter& printer, const TListReport& report);
-void RenderCardReport(QPrinter& printer, const TCardReport& report);
+// Draw onto a printer or PDF writer already set up (output, paper, margins)
+// in the report's orientation; false when it could not start or refused the
+// pages.
+bool RenderListReport(QPagedPaintDevice& device, const TListReport& report);
+bool RenderCardReport(QPagedPaintDevice& device, const TCardReport& report);
+// After QPainter::end(): false when the device (a printer) did not take the job.
+bool PrintEnded(QPainter& painter, const QPagedPaintDevice& device);

@@ -14,10 +14,16 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 const QString kArchiveFailure = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -170,6 +176,33 @@ bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// How long the print service is given to list its printers.
+constexpr std::chrono::seconds kPrintServiceWait(4);
+// A question to the service still unanswered: asking again would only pile
+// up threads waiting on the same service.
+std::atomic<bool> g_printServiceAsked{false};
+
+} // namespace
+
+bool TQtServices::printServiceAnswers()
+{
+    // The service cannot be interrupted once asked, so it is asked on a
+    // thread of its own; one that never answers is left waiting and the
+    // program goes on without it.
+    if (g_printServiceAsked.exchange(true))
+        return false;
+    auto answered = std::make_shared<std::promise<void>>();
+    std::future<void> answer = answered->get_future();
+    std::thread([answered] {
+        QPrinterInfo::availablePrinterNames();
+        g_printServiceAsked = false;
+        answered->set_value();
+    }).detach();
+    return answer.wait_for(kPrintServiceWait) == std::future_status::ready;
 }
 
 int TQtServices::execDialog(QDialog& dialog)

@@ -41,6 +41,9 @@ public:
                                const QString& filter) = 0;
     // The system print dialog; true when the user chose to print.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+    // True when the system's print service answers within a few seconds.
+    // Asked before any printer is made: a hung one blocks whoever asks it.
+    virtual bool printServiceAnswers() = 0;
     // Runs a dialog modally and returns its result code.
     virtual int execDialog(QDialog& dialog) = 0;
     // Hands one target (web address, mailto: address, document or folder)
@@ -71,6 +74,7 @@ public:
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    bool printServiceAnswers() override;
     int execDialog(QDialog& dialog) override;
     void openExternal(const QString& target) override;
     QDateTime now() const override;

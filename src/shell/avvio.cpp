@@ -85,7 +85,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent)
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setAlignment(Qt::AlignCenter);
     panInfo->setStyleSheet(QStringLiteral("color: #1f3a5f;"));
-    panInfo->hide();
+    // The line keeps its place, empty or not, and a long text does not widen
+    // the window: news arriving while another screen is open changes its
+    // text and nothing else, so the launcher comes back as it was laid out.
+    panInfo->setFixedHeight(panInfo->fontMetrics().height() + 4);
+    panInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     root->addWidget(panInfo);
 
     connect(imgInfo, &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
@@ -169,5 +173,4 @@ void TfrmAvvio::closeEvent(QCloseEvent* event)
 void TfrmAvvio::showStatus(const QString& text)
 {
     panInfo->setText(text);
-    panInfo->setVisible(!text.isEmpty());
 }

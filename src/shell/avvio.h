@@ -38,7 +38,7 @@ public slots:
     void imgGuidaClick();
     void imgCreditiClick();
     void icoSitoClick();
-    // Shows text in panInfo; an empty text hides it.
+    // Shows text in panInfo, an empty text for none.
     void showStatus(const QString& text);
 
 signals:

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
@@ -16,7 +17,13 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char* const kBackupFolderName = "Backup";
 const char* const kBackupListName = "Copie.txt";
@@ -57,11 +64,26 @@ struct TCopyEntry {
     QString day;  // the day folder holding the file's last copy
 };
 
-// The list kept in Backup/: the last day fully copied and each file's last copy.
+// The list kept in Backup/: the last day fully copied, each file's last
+// copy, and every file the backup wrote into each day folder (so that an
+// old folder loses those and nothing else).
 struct TCopyList {
     QDate lastDay;
     QHash<QString, TCopyEntry> files;
+    QMap<QString, QSet<QString>> written;
 };
+
+bool isDayName(const QString& name)
+{
+    return name.size() == 10 && QDate::fromString(name, kDayFormat).isValid();
+}
+
+// A name read from the list stays inside its day folder.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
 
 TCopyList readList(const QString& path)
 {
@@ -79,10 +101,16 @@ TCopyList readList(const QString& path)
             bool timeOk = false;
             TCopyEntry entry{{parts[2].toLongLong(&sizeOk), parts[3].toLongLong(&timeOk)},
                              parts[4]};
-            if (sizeOk && timeOk)
+            if (sizeOk && timeOk && isPlainName(parts[1]) && isDayName(parts[4]))
                 list.files.insert(parts[1], entry);
+        } else if (parts.size() == 3 && parts[0] == QLatin1String("copia")) {
+            if (isDayName(parts[1]) && isPlainName(parts[2]))
+                list.written[parts[1]].insert(parts[2]);
         }
     }
+    // A last copy is one the backup wrote (lists made before "copia" lines).
+    for (auto it = list.files.cbegin(); it != list.files.cend(); ++it)
+        list.written[it->day].insert(it.key());
     return list;
 }
 
@@ -104,6 +132,12 @@ bool writeList(const QString& path, const TCopyList& list)
                     .arg(e.stamp.time)
                     .arg(e.day);
     }
+    for (auto it = list.written.cbegin(); it != list.written.cend(); ++it) {
+        QStringList inDay = it->values();
+        inDay.sort();
+        for (const QString& name : inDay)
+            text += QStringLiteral("copia\t%1\t%2\n").arg(it.key(), name);
+    }
     file.write(text.toUtf8());
     return file.commit();
 }
@@ -115,7 +149,7 @@ QStringList dayFolders(const QString& root)
     QStringList days;
     for (const QString& name :
          QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (name.size() == 10 && QDate::fromString(name, kDayFormat).isValid())
+        if (isDayName(name))
             days << name;
     }
     std::sort(days.begin(), days.end(), std::greater<>());
@@ -130,38 +164,111 @@ const QStringList& fixedFiles()
     return names;
 }
 
-// A name the backup gives the files it writes into a day folder: an
-// archive's, or the temporary one of a copy that never ended.
-bool isCopyName(const QString& name)
+QByteArray encoded(const QString& name)
 {
-    const auto isArchive = [](const QString& file) {
-        return file.endsWith(QLatin1String(".eur"), Qt::CaseInsensitive)
-               || fixedFiles().contains(file, Qt::CaseInsensitive);
-    };
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return isArchive(name) || (dot > 0 && name.size() - dot == 7 && isArchive(name.left(dot)));
+    return QFile::encodeName(name);
 }
 
-// Removes a day folder of older copies: the backup's own files in it, then
-// the folder when nothing else is left. What the user put there stays.
-void removeDayFolder(const QString& path)
+// The name a copy is written under until it is complete.
+QString partialName(const QString& name)
 {
-    QDir day(path);
-    for (const QFileInfo& entry :
-         day.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (isCopyName(entry.fileName()))
-            day.remove(entry.fileName());
+    return QLatin1Char('.') + name + QStringLiteral(".incompleto");
+}
+
+// A descriptor closed on every way out.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd = -1) : m_fd(fd) {}
+    ~TDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    QDir(path).rmdir(path);
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    bool close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// A day folder inside root, opened without following a link: a link named
+// as a day is never written into nor emptied.
+int openDay(int rootFd, const QString& day)
+{
+    return ::openat(rootFd, encoded(day).constData(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// A plain file (not a link) of that name in the day folder, and its size.
+std::optional<qint64> plainFileSize(int dayFd, const QString& name)
+{
+    struct stat info {};
+    if (::fstatat(dayFd, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return qint64(info.st_size);
+}
+
+// True when the day folder still holds a file the backup wrote there.
+bool holdsCopies(int rootFd, const QString& day, const QSet<QString>& written)
+{
+    const TDescriptor dayFd(openDay(rootFd, day));
+    if (!dayFd.valid())
+        return false;
+    return std::any_of(written.cbegin(), written.cend(), [&](const QString& name) {
+        return plainFileSize(dayFd.get(), name).has_value();
+    });
+}
+
+// Removes a day folder of older copies: the files the backup wrote there,
+// then the folder when nothing else is left. What the user put there stays,
+// whatever its name. Returns the names still there.
+QSet<QString> removeDayFolder(int rootFd, const QString& day, const QSet<QString>& written)
+{
+    QSet<QString> left;
+    {
+        const TDescriptor dayFd(openDay(rootFd, day));
+        if (!dayFd.valid())
+            return written;
+        for (const QString& name : written) {
+            ::unlinkat(dayFd.get(), encoded(partialName(name)).constData(), 0);
+            if (::unlinkat(dayFd.get(), encoded(name).constData(), 0) != 0 && errno != ENOENT)
+                left.insert(name);
+        }
+    }
+    ::unlinkat(rootFd, encoded(day).constData(), AT_REMOVEDIR);  // only when empty
+    return left;
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size_t(size));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= done;
+    }
+    return true;
 }
 
 enum class TCopyResult { Copied, Changed, Failed };
 
-// Copies source to target once. The copy is written beside the target and
-// renamed onto it when complete; each block is read under the shared lock,
-// and the last one also checks that the file is still the one the copy
-// began with.
-TCopyResult copyOnce(const QString& source, const QString& target, TStamp& stamp,
+// Copies source into the day folder once. The copy is written under a
+// partial name, created afresh without following a link, and renamed onto
+// its own name when complete, never over a link; each block is read under
+// the shared lock, and the last one also checks that the file is still the
+// one the copy began with.
+TCopyResult copyOnce(const QString& source, int dayFd, const QString& name, TStamp& stamp,
                      const std::atomic<bool>* stop)
 {
     QFile in(source);
@@ -174,46 +281,62 @@ TCopyResult copyOnce(const QString& source, const QString& target, TStamp& stamp
             return TCopyResult::Failed;
         stamp = *now;
     }
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    const QByteArray partial = encoded(partialName(name));
+    ::unlinkat(dayFd, partial.constData(), 0);  // left by a copy that never ended
+    TDescriptor out(::openat(dayFd, partial.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.valid())
         return TCopyResult::Failed;
-    std::vector<char> block(size_t(std::min(kBlockBytes, std::max<qint64>(stamp.size, 1))));
-    qint64 offset = 0;
-    for (;;) {
-        if (stop && stop->load())
-            return TCopyResult::Failed;
-        const qint64 want = std::min<qint64>(qint64(block.size()), stamp.size - offset);
-        {
-            const TFileLock held(in, TLockKind::Shared);
-            if (!held.isLocked() || !in.seek(offset))
+    const auto result = [&] {
+        std::vector<char> block(size_t(std::min(kBlockBytes, std::max<qint64>(stamp.size, 1))));
+        qint64 offset = 0;
+        while (offset < stamp.size) {
+            if (stop && stop->load())
                 return TCopyResult::Failed;
-            const qint64 got = want > 0 ? in.read(block.data(), want) : 0;
-            if (got < 0)
+            const qint64 want = std::min<qint64>(qint64(block.size()), stamp.size - offset);
+            {
+                const TFileLock held(in, TLockKind::Shared);
+                if (!held.isLocked() || !in.seek(offset))
+                    return TCopyResult::Failed;
+                const qint64 got = in.read(block.data(), want);
+                if (got < 0)
+                    return TCopyResult::Failed;
+                if (got != want || (offset + got == stamp.size && stampOf(source) != stamp))
+                    return TCopyResult::Changed;
+            }
+            if (!writeAll(out.get(), block.data(), want))
                 return TCopyResult::Failed;
-            if (got != want || (offset + got == stamp.size && stampOf(source) != stamp))
-                return TCopyResult::Changed;
+            offset += want;
         }
-        if (want > 0 && out.write(block.data(), want) != want)
+        if (stamp.size == 0 && stampOf(source) != stamp)
+            return TCopyResult::Changed;
+        // The copy keeps the archive's own date, as a file copied back should.
+        const struct timespec times[2] = {
+            {0, UTIME_OMIT},
+            {time_t(stamp.time / 1000000000), long(stamp.time % 1000000000)}};
+        if (::futimens(out.get(), times) != 0 || ::fsync(out.get()) != 0 || !out.close())
             return TCopyResult::Failed;
-        offset += want;
-        if (offset == stamp.size)
-            break;
-    }
-    if (!out.commit())
-        return TCopyResult::Failed;
-    // The copy keeps the archive's own date, as a file copied back should.
-    QFile copy(target);
-    if (copy.open(QIODevice::ReadWrite))
-        copy.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-    return TCopyResult::Copied;
+        // Whatever stands at the copy's name must be an earlier copy, not a
+        // link or a folder.
+        struct stat there {};
+        const QByteArray target = encoded(name);
+        if (::fstatat(dayFd, target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(there.st_mode))
+            return TCopyResult::Failed;
+        if (::renameat(dayFd, partial.constData(), dayFd, target.constData()) != 0)
+            return TCopyResult::Failed;
+        return TCopyResult::Copied;
+    }();
+    if (result != TCopyResult::Copied)
+        ::unlinkat(dayFd, partial.constData(), 0);
+    return result;
 }
 
-bool copyFile(const QString& source, const QString& target, TStamp& stamp,
+bool copyFile(const QString& source, int dayFd, const QString& name, TStamp& stamp,
               const std::atomic<bool>* stop)
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const TCopyResult result = copyOnce(source, target, stamp, stop);
+        const TCopyResult result = copyOnce(source, dayFd, name, stamp, stop);
         if (result != TCopyResult::Changed)
             return result == TCopyResult::Copied;
     }
@@ -250,49 +373,110 @@ TBackupOutcome RunDailyBackup(const QString& folder, const QDate& today,
         outcome.kind = TBackupOutcome::TKind::AlreadyDone;
         return outcome;
     }
+    const TDescriptor rootFd(
+        ::open(encoded(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd.valid())
+        return outcome;
 
-    // Today's folder and the six most recent before it stay.
     const QString dayName = today.toString(kDayFormat);
-    const QStringList days = dayFolders(root);
-    QStringList kept{dayName};
-    for (const QString& day : days) {
-        if (kept.size() < kBackupDaysKept && day != dayName)
-            kept << day;
-    }
+    // The day folders that hold copies, newest first: only these count
+    // among the days kept, so an empty folder left by a copy that never
+    // ended takes no place.
+    const auto holding = [&] {
+        QStringList days;
+        for (const QString& day : dayFolders(root)) {
+            if (holdsCopies(rootFd.get(), day, list.written.value(day)))
+                days << day;
+        }
+        return days;
+    };
+    const auto keptOf = [&](const QStringList& held, bool copyingToday) {
+        QStringList kept;
+        if (copyingToday)
+            kept << dayName;
+        for (const QString& day : held) {
+            if (kept.size() < kBackupDaysKept && !kept.contains(day))
+                kept << day;
+        }
+        return kept;
+    };
 
     const QStringList names = BackupFiles(folder);
     for (auto it = list.files.begin(); it != list.files.end();) {
         it = names.contains(it.key()) ? std::next(it) : list.files.erase(it);
     }
-    const QString dayPath = QDir(root).filePath(dayName);
+    // The files changed since their last copy, or whose copy is gone.
+    QStringList toCopy;
     for (const QString& name : names) {
-        const QString source = install.filePath(name);
-        const std::optional<TStamp> stamp = stampOf(source);
+        const std::optional<TStamp> stamp = stampOf(install.filePath(name));
         const auto entry = list.files.constFind(name);
-        if (stamp && entry != list.files.constEnd() && entry->stamp == *stamp &&
-            kept.contains(entry->day) &&
-            QFileInfo(QDir(root).filePath(entry->day + u'/' + name)).size() == stamp->size)
-            continue;
-        TStamp copied;
-        if (QDir().mkpath(dayPath) &&
-            copyFile(source, QDir(dayPath).filePath(name), copied, stop)) {
-            list.files.insert(name, {copied, dayName});
-            ++outcome.copied;
-        } else {
-            outcome.failed << name;
+        bool current = stamp && entry != list.files.constEnd() && entry->stamp == *stamp;
+        if (current) {
+            const TDescriptor dayFd(openDay(rootFd.get(), entry->day));
+            current = dayFd.valid() && plainFileSize(dayFd.get(), name) == stamp->size;
+        }
+        if (!current)
+            toCopy << name;
+    }
+    // A file whose only copy is in a folder about to go is copied again;
+    // a day that copies something takes the place of the oldest folder.
+    const QStringList held = holding();
+    QStringList kept = keptOf(held, !toCopy.isEmpty());
+    for (bool again = true; again;) {
+        const bool before = toCopy.isEmpty();
+        for (const QString& name : names) {
+            if (!toCopy.contains(name) && !kept.contains(list.files.value(name).day))
+                toCopy << name;
+        }
+        again = before && !toCopy.isEmpty();
+        if (again)
+            kept = keptOf(held, true);
+    }
+    std::sort(toCopy.begin(), toCopy.end());
+
+    if (!toCopy.isEmpty()) {
+        // What is about to be written is listed first: a copy cut short
+        // leaves nothing the list does not know of.
+        for (const QString& name : toCopy)
+            list.written[dayName].insert(name);
+        const bool listed = writeList(listPath, list);
+        // A folder already there is fine; one that cannot be made or opened
+        // (a link) fails every copy below.
+        ::mkdirat(rootFd.get(), encoded(dayName).constData(), 0777);
+        const TDescriptor dayFd(listed ? openDay(rootFd.get(), dayName) : -1);
+        for (const QString& name : toCopy) {
+            TStamp copied;
+            if (dayFd.valid() && copyFile(install.filePath(name), dayFd.get(), name, copied, stop)) {
+                list.files.insert(name, {copied, dayName});
+                ++outcome.copied;
+                if (name == kPasswordFileName)
+                    outcome.password = true;
+            } else {
+                outcome.failed << name;
+            }
         }
     }
 
-    // Older folders go, unless a file's only copy is still there (its new
-    // copy failed).
-    QSet<QString> held;
+    // Older folders go, the seven most recent that hold copies stay, and so
+    // does a folder with a file's last copy (its new copy failed).
+    kept = keptOf(holding(), false);
+    QSet<QString> latest;
     for (const TCopyEntry& entry : std::as_const(list.files))
-        held.insert(entry.day);
+        latest.insert(entry.day);
+    const QStringList days = dayFolders(root);
     for (const QString& day : days) {
-        if (!kept.contains(day) && !held.contains(day))
-            removeDayFolder(QDir(root).filePath(day));
+        if (kept.contains(day) || latest.contains(day))
+            continue;
+        const QSet<QString> left = removeDayFolder(rootFd.get(), day, list.written.value(day));
+        if (left.isEmpty())
+            list.written.remove(day);
+        else
+            list.written[day] = left;
     }
-    QDir(root).rmdir(dayName);  // only when nothing was copied into it
+    // Folders gone meanwhile (or never made) keep no list.
+    for (auto it = list.written.begin(); it != list.written.end();) {
+        it = days.contains(it.key()) ? std::next(it) : list.written.erase(it);
+    }
 
     if (outcome.failed.isEmpty())
         list.lastDay = today;
@@ -313,11 +497,17 @@ QString BackupStatusText(const TBackupOutcome& outcome)
     }
     const QString head =
         QStringLiteral("Copia di sicurezza del ") + DateText(outcome.day) + QStringLiteral(" eseguita: ");
+    // The password file is not an archive: it is named apart.
+    const int archives = outcome.copied - (outcome.password ? 1 : 0);
     if (outcome.copied == 0)
         return head + QStringLiteral("nessun archivio modificato.");
-    if (outcome.copied == 1)
-        return head + QStringLiteral("1 archivio copiato.");
-    return head + QString::number(outcome.copied) + QStringLiteral(" archivi copiati.");
+    if (archives == 0)
+        return head + QStringLiteral("la password copiata.");
+    const QString count = archives == 1 ? QStringLiteral("1 archivio")
+                                        : QString::number(archives) + QStringLiteral(" archivi");
+    if (outcome.password)
+        return head + count + QStringLiteral(" e la password copiati.");
+    return head + count + (archives == 1 ? QStringLiteral(" copiato.") : QStringLiteral(" copiati."));
 }
 
 TDailyBackup::TDailyBackup(QObject* parent) : QObject(parent) {}

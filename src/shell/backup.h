@@ -4,16 +4,20 @@
 // (the year archives *.eur, Anagrafica.pro, Causali.pro) and the password
 // file unins000.dll that changed since its last copy is copied into
 // Backup/AAAA-MM-GG inside the installation folder; the seven most recent
-// day folders are kept, and older ones lose the copies the backup made
-// (a folder goes only once nothing else is left in it).
+// day folders that hold copies are kept (a day that copies nothing removes
+// none), and older ones lose the files the backup wrote there (a folder goes
+// only once nothing else is left in it).
 //
 // A small list in Backup/ (kBackupListName) remembers, for each file, the
 // size and modification time it had when copied and the day folder holding
 // that copy: a file that still matches, and whose copy is still kept, is not
 // copied again. A file whose only copy sits in a folder about to go is
-// copied again, so every file keeps a copy.
+// copied again, so every file keeps a copy. The list also names every file
+// the backup wrote into each day folder, written before the copies begin.
 //
-// Each copy goes to a temporary file renamed into place only when complete,
+// A day folder that is a link is never written into nor emptied, and copies
+// are opened without following links. Each copy goes to a temporary file
+// renamed into place only when complete,
 // and is read block by block under the archive's shared lock; should a save
 // change the file while it is being copied, the copy starts over. A file that
 // cannot be copied is left out and the others go on; the day counts as done
@@ -39,7 +43,8 @@ struct TBackupOutcome {
     };
     TKind kind = TKind::AlreadyDone;
     QDate day;
-    int copied = 0;
+    int copied = 0;      // files copied, the password file included
+    bool password = false;  // the password file was among them
     QStringList failed;  // names of the files that could not be copied
 };
 

@@ -1,5 +1,7 @@
 #include "stats/chart.h"
 
+#include "core/report.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -595,19 +597,19 @@ void PaintChart(QPainter& p, const QRectF& area, const TChart& chart, TChartGeom
     p.restore();
 }
 
-bool PrintChart(QPrinter& printer, const TChart& chart, int copies)
+bool PrintChart(QPagedPaintDevice& printer, const TChart& chart, int copies)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const QRectF page(QPointF(0, 0),
-                      printer.pageLayout().paintRectPixels(printer.resolution()).size());
+                      printer.pageLayout().paintRectPixels(printer.logicalDpiX()).size());
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0 && !printer.newPage())
             return false;
         PaintChart(painter, page, chart);
     }
-    return painter.end();
+    return PrintEnded(painter, printer);
 }
 
 TChartView::TChartView(QWidget* parent) : QWidget(parent)

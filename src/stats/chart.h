@@ -12,7 +12,7 @@
 #include <QWidget>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 enum class TChartKind { Bars, Pie };
 
@@ -48,8 +48,8 @@ void PaintChart(QPainter& painter, const QRectF& area, const TChart& chart,
                 TChartGeometry* geometry = nullptr);
 
 // Prints chart once per copy, one page each, on the printer as it is set
-// up. False when the printer cannot be started.
-bool PrintChart(QPrinter& printer, const TChart& chart, int copies);
+// up. False when the printer cannot be started or refused the job.
+bool PrintChart(QPagedPaintDevice& printer, const TChart& chart, int copies);
 
 // The chart on screen. Changing the kind only repaints: the points stay.
 class TChartView : public QWidget {

@@ -218,20 +218,12 @@ void TStatsWindow::btnStampaClick()
         ShowError(this, QStringLiteral("Attenzione: il numero di copie indicato non è valido."));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    ProposePdfFile(printer, m_document + QLatin1Char(' ') + m_year);
-    printer.setCopyCount(*copies);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (!TServices::instance().printDialog(this, printer))
-        return;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    // The copies are printed here one page each, so the printer makes one of each.
-    const int pages = std::max(1, printer.copyCount());
-    printer.setCopyCount(1);
     TChart chart = ChartStats->chart();
     chart.subtitle = TrimText(lblTitolo->text());
-    if (!PrintChart(printer, chart, pages))
-        ShowError(this, QStringLiteral("Attenzione: non è stato possibile stampare il grafico."));
+    PrintThroughDialog(this, m_document + QLatin1Char(' ') + m_year, QPageLayout::Landscape,
+                       {*copies, true}, [&](QPagedPaintDevice& device, int pages) {
+                           return PrintChart(device, chart, pages);
+                       });
 }
 
 void TStatsWindow::cmdGuidaClick()

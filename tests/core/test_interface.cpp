@@ -19,6 +19,8 @@ class TestInterface : public QObject {
 private slots:
     void initTestCase();
     void qtTextsAreItalian();
+    void printDialogTextsAreItalian_data();
+    void printDialogTextsAreItalian();
     void enterClicksTheFocusedButtonOnce_data();
     void enterClicksTheFocusedButtonOnce();
     void focusedButtonWearsTheMark();
@@ -71,6 +73,45 @@ void TestInterface::qtTextsAreItalian()
              QStringLiteral("Annulla"));
     QCOMPARE(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')),
              QStringLiteral("Sì"));
+}
+
+// The words of the print dialog and its printer properties that Qt's own
+// catalogue leaves in English, as Qt asks for them.
+void TestInterface::printDialogTextsAreItalian_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("italian");
+    QTest::newRow("pages") << "QPrintSettingsOutput" << "Pages" << "" << "Pagine";
+    QTest::newRow("double sided") << "QPrintSettingsOutput" << "Double Sided Printing" << ""
+                                  << "Stampa fronte-retro";
+    QTest::newRow("off") << "QPrintSettingsOutput" << "Off" << "" << "Disattivata";
+    QTest::newRow("long side") << "QPrintSettingsOutput" << "Long side binding" << ""
+                               << "Rilegatura sul lato lungo";
+    QTest::newRow("short side") << "QPrintSettingsOutput" << "Short side binding" << ""
+                                << "Rilegatura sul lato corto";
+    QTest::newRow("advanced tab") << "QPrintPropertiesWidget" << "Advanced" << "" << "Avanzate";
+    QTest::newRow("folder") << "QAbstractFileIconProvider" << "Folder" << "All other platforms"
+                            << "Cartella";
+    // Qt's own catalogue still answers for the rest.
+    QTest::newRow("properties") << "QPrintPropertiesDialog" << "Printer Properties" << ""
+                                << "Proprietà della stampante";
+}
+
+void TestInterface::printDialogTextsAreItalian()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, comment);
+    QFETCH(QString, italian);
+    QVERIFY(LoadQtTranslations());
+    const QByteArray c = context.toUtf8();
+    const QByteArray s = source.toUtf8();
+    const QByteArray d = comment.toUtf8();
+    QCOMPARE(QCoreApplication::translate(c.constData(), s.constData(),
+                                         comment.isEmpty() ? nullptr : d.constData()),
+             italian);
 }
 
 void TestInterface::enterClicksTheFocusedButtonOnce_data()

@@ -2,6 +2,9 @@
 #include "pdftext.h"
 #include "scriptedservices.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +21,8 @@ private slots:
     void cardPrintsRowsOnPortraitPage();
     void longValuesWrapOrAreCut();
     void cancelledDialogPrintsNothing();
+    void printPath_data();
+    void printPath();
     void printLines();
     void proposedPdfName_data();
     void proposedPdfName();
@@ -85,8 +90,9 @@ void TestReport::listPrintsEveryLineInOrderWithOneFooter()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    RenderListReport(printer, TListReport::fromLines(QStringLiteral("Riepilogo movimenti in archivio"),
-                                                     lines, ListReportFooter(QDate(2026, 12, 14))));
+    SetReportPage(printer, QPageLayout::Landscape);
+    QVERIFY(RenderListReport(printer, TListReport::fromLines(QStringLiteral("Riepilogo movimenti in archivio"),
+                                                             lines, ListReportFooter(QDate(2026, 12, 14)))));
 
     const QList<TPdfPage> pages = ReadPdf(path);
     QVERIFY(pages.size() >= 2);
@@ -115,7 +121,8 @@ void TestReport::emptyListPrintsTitleAndFooter()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    RenderListReport(printer, TListReport::fromLines(QString(), {}, ListReportFooter(QDate(2024, 3, 5))));
+    SetReportPage(printer, QPageLayout::Landscape);
+    QVERIFY(RenderListReport(printer, TListReport::fromLines(QString(), {}, ListReportFooter(QDate(2024, 3, 5)))));
     const QList<TPdfPage> pages = ReadPdf(path);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages.first().text.contains(QStringLiteral("Riepilogo")));
@@ -133,6 +140,15 @@ void TestReport::cardPrintsRowsOnPortraitPage()
                  {QStringLiteral("Modalità pagamento:"), QStringLiteral("Bonifico – più € 5")},
                  {QStringLiteral("Note:"), QString()}};
     card.footer = CardPrintLine(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+    // The user takes a while in the print dialog: the card carries the time
+    // its page was drawn.
+    services.printHandler = [&](QWidget*, QPrinter& printer) {
+        services.clock = QDateTime(QDate(2026, 12, 14), QTime(9, 7, 31));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(QStringLiteral("card1.pdf")));
+        services.printedFiles.append(printer.outputFileName());
+        return true;
+    };
     QVERIFY(PrintCardReport(nullptr, card));
     QCOMPARE(services.printedFiles.size(), 1);
     const QList<TPdfPage> pages = ReadPdf(services.printedFiles.first());
@@ -143,7 +159,7 @@ void TestReport::cardPrintsRowsOnPortraitPage()
                                  QStringLiteral("Tipo movimento:"), QStringLiteral("Uscita"),
                                  QStringLiteral("Modalità pagamento:"),
                                  QStringLiteral("Bonifico – più € 5"), QStringLiteral("Note:"),
-                                 QStringLiteral("Stampa eseguita in data 14/12/2026 alle ore 09:05:07")})
+                                 QStringLiteral("Stampa eseguita in data 14/12/2026 alle ore 09:07:31")})
         QVERIFY2(text.contains(piece), qPrintable(piece));
     QVERIFY(text.indexOf(QStringLiteral("Tipo movimento:")) < text.indexOf(QStringLiteral("Note:")));
 }
@@ -167,7 +183,8 @@ void TestReport::longValuesWrapOrAreCut()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        RenderCardReport(printer, card);
+        SetReportPage(printer, QPageLayout::Portrait);
+        QVERIFY(RenderCardReport(printer, card));
         const QList<TPdfPage> pages = ReadPdf(path);
         QVERIFY(!pages.isEmpty());
         QString all;
@@ -193,6 +210,90 @@ void TestReport::cancelledDialogPrintsNothing()
     QCOMPARE(services.printDialogs, 1);
     QVERIFY(services.printedFiles.isEmpty());
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never1.pdf"))));
+}
+
+void TestReport::printPath_data()
+{
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("paper");   // QPageSize::PageSizeId the user picks; -1 keeps A4
+    QTest::addColumn<bool>("silent"); // the print service does not answer
+    QTest::newRow("list printed") << false << false << -1 << false;
+    QTest::newRow("card printed") << true << false << -1 << false;
+    QTest::newRow("list refused") << false << true << -1 << false;
+    QTest::newRow("card refused") << true << true << -1 << false;
+    QTest::newRow("list on A5") << false << false << int(QPageSize::A5) << false;
+    QTest::newRow("card on A5") << true << false << int(QPageSize::A5) << false;
+    QTest::newRow("card on Letter") << true << false << int(QPageSize::Letter) << false;
+    QTest::newRow("list, service silent") << false << false << -1 << true;
+    QTest::newRow("card, service silent") << true << false << -1 << true;
+}
+
+// The dialog starts on A4 with 10 mm margins and the job named as the
+// proposed file; what the user picks there is what is printed, and a printer
+// that refuses the job says so rather than passing for a print. A print
+// service that does not answer is not waited for: the pages go to the
+// proposed PDF file, and the user is told where.
+void TestReport::printPath()
+{
+    QFETCH(bool, card);
+    QFETCH(bool, refused);
+    QFETCH(int, paper);
+    QFETCH(bool, silent);
+    TScriptedServices services;
+    services.printAnswer = true;
+    services.printFile = m_dir.filePath(QStringLiteral("path-%1.pdf").arg(QTest::currentDataTag()));
+    services.printRefused = refused;
+    services.printServiceAnswer = !silent;
+    if (paper >= 0)
+        services.printPaper = QPageSize::PageSizeId(paper);
+
+    TCardReport cardReport;
+    cardReport.title = QStringLiteral("SCHEDA");
+    cardReport.document = CardDocument(QStringLiteral("movimento"), QStringLiteral("3"));
+    cardReport.rows = {{QStringLiteral("Causale:"), QStringLiteral("Affitto")}};
+    TListReport listReport = TListReport::fromLines(QStringLiteral("Registro"), {QStringLiteral("riga")},
+                                                    QStringLiteral("piede"));
+    listReport.document = QStringLiteral("Registro 01/01/2026 31/12/2026");
+    const QString name = card ? QStringLiteral("Scheda movimento 3")
+                              : QStringLiteral("Registro 01-01-2026 31-12-2026");
+    const bool printed = card ? PrintCardReport(nullptr, cardReport)
+                              : PrintListReport(nullptr, listReport);
+    QCOMPARE(printed, !refused);
+
+    QString file = services.printFile;
+    if (silent) {
+        QCOMPARE(services.printDialogs, 0);
+        file = QDir(services.documents).filePath(name + QStringLiteral(".pdf"));
+        QCOMPARE(services.boxes.size(), 1);
+        QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
+        QCOMPARE(services.lastBox().text, kPrintServiceSilent.arg(file));
+    } else {
+        QCOMPARE(services.jobNames, QStringList{name});
+        QCOMPARE(QFileInfo(services.proposedFiles.value(0)).completeBaseName(), name);
+        const QPageLayout offered = services.offeredPages.value(0);
+        QCOMPARE(offered.pageSize().id(), QPageSize::A4);
+        QCOMPARE(offered.orientation(), card ? QPageLayout::Portrait : QPageLayout::Landscape);
+        QCOMPARE(offered.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+        if (refused) {
+            QCOMPARE(services.boxes.size(), 1);
+            QCOMPARE(services.lastBox().kind, TBoxKind::Error);
+            QCOMPARE(services.lastBox().text, kPrintFailure);
+            return;
+        }
+        QVERIFY(services.boxes.isEmpty());
+    }
+    const QList<TPdfPage> pages = ReadPdf(file);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().text.contains(card ? QStringLiteral("Affitto") : QStringLiteral("riga")));
+    QSizeF expected = QPageSize(paper >= 0 ? QPageSize::PageSizeId(paper) : QPageSize::A4)
+                          .size(QPageSize::Point);
+    if (!card)
+        expected.transpose();
+    QVERIFY2(qAbs(pages.first().size.width() - expected.width()) < 2 &&
+                 qAbs(pages.first().size.height() - expected.height()) < 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(pages.first().size.width())
+                            .arg(pages.first().size.height())));
 }
 
 void TestReport::printLines()

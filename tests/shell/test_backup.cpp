@@ -1,3 +1,4 @@
+#include "causali/causali.h"
 #include "core/filelock.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
@@ -21,7 +22,10 @@ private slots:
     void firstStartOfTheDayCopiesEveryArchive();
     void laterDaysCopyOnlyChangedFiles();
     void keepsTheLastSevenDays();
-    void oldFoldersLoseOnlyTheBackupsOwnFiles();
+    void faults_data();
+    void faults();
+    void statusTexts_data();
+    void statusTexts();
     void failedFileIsReportedAndTriedAgain();
     void lockedArchiveIsNotCopiedTorn();
     void launcherTellsHowItWent_data();
@@ -32,7 +36,13 @@ private:
     QString copy(const QDate& day, const QString& name) const;
     QStringList dayFolders() const;
     void write(const QString& name, const QByteArray& bytes);
-    TBackupOutcome run(const QDate& day) { return RunDailyBackup(m_services->folder, day); }
+    TBackupOutcome run(const QDate& day, const std::atomic<bool>* stop = nullptr)
+    {
+        return RunDailyBackup(m_services->folder, day, stop);
+    }
+    // Files ("path") and links ("path -> target") under the folder; a file
+    // holds its own path.
+    void make(const QStringList& entries);
 
     TScriptedServices* m_services = nullptr;
 };
@@ -80,6 +90,18 @@ void TestBackup::write(const QString& name, const QByteArray& bytes)
     WriteBytes(path(name), bytes);
 }
 
+void TestBackup::make(const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const QString name = entry.section(QStringLiteral(" -> "), 0, 0);
+        QVERIFY(QDir().mkpath(QFileInfo(path(name)).path()));
+        if (entry.contains(QStringLiteral(" -> ")))
+            QVERIFY(QFile::link(entry.section(QStringLiteral(" -> "), 1), path(name)));
+        else
+            write(name, name.toUtf8());
+    }
+}
+
 void TestBackup::firstStartOfTheDayCopiesEveryArchive()
 {
     const TBackupOutcome first = run(kDay);
@@ -91,7 +113,7 @@ void TestBackup::firstStartOfTheDayCopiesEveryArchive()
         QCOMPARE(QFileInfo(copy(kDay, name)).lastModified(), QFileInfo(path(name)).lastModified());
     }
     QCOMPARE(BackupStatusText(first),
-             QStringLiteral("Copia di sicurezza del 14/12/2026 eseguita: 4 archivi copiati."));
+             QStringLiteral("Copia di sicurezza del 14/12/2026 eseguita: 3 archivi e la password copiati."));
 
     // A second start the same day copies nothing, even after a change.
     write("Causali.pro", QByteArray(1628 * 2, 'C'));
@@ -173,26 +195,142 @@ void TestBackup::keepsTheLastSevenDays()
     QCOMPARE(dayFolders().filter("2026-12-").size(), 6);
 }
 
-// An old day folder loses the copies the backup made, and nothing else: a
-// file the user left there stays, and so does its folder; a day folder
-// that is a link to a folder elsewhere is never emptied.
-void TestBackup::oldFoldersLoseOnlyTheBackupsOwnFiles()
+void TestBackup::faults_data()
 {
-    QTemporaryDir elsewhere;
-    WriteBytes(elsewhere.filePath("2026.eur"), "elsewhere");
-    QVERIFY(QDir().mkpath(path("Backup")));
-    QVERIFY(QFile::link(elsewhere.path(), path("Backup/2026-12-01")));
-    QVERIFY(QDir().mkpath(path("Backup/2026-12-02")));
-    write("Backup/2026-12-02/Causali.pro", "old copy");
-    write("Backup/2026-12-02/2026.eur.a1B2c3", "copy never ended");
-    write("Backup/2026-12-02/appunti.txt", "the user's own");
-    for (int d = 0; d < kBackupDaysKept; ++d) {
-        write("2026.eur", QByteArray(3414 * (d + 1), 'm'));
-        QCOMPARE(int(run(kDay.addDays(d)).kind), int(TBackupOutcome::TKind::Done));
+    // One character a day from 14/12/2026: "c" 2026.eur changed since the
+    // day before, "-" nothing changed, "k" a copy killed midway (its folder
+    // holds only a partial file).
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QStringList>("before");  // made before the first day
+    QTest::addColumn<QStringList>("placed");  // made after the first day's copy
+    QTest::addColumn<QStringList>("folders"); // what Backup/ holds at the end, but Copie.txt
+    QTest::addColumn<bool>("lastDone");       // the last day's copy succeeded
+    QTest::addColumn<QStringList>("stay");    // made above, untouched at the end
+    QTest::addColumn<QStringList>("gone");
+
+    const QStringList week = {"2026-12-15", "2026-12-16", "2026-12-17", "2026-12-18",
+                              "2026-12-19", "2026-12-20", "2026-12-21"};
+    QTest::newRow("user files in old folders")
+        << "cccccccc"
+        << QStringList{"Backup/2026-12-02/2019.eur", "Backup/2026-12-02/2026.eur.backup",
+                       "Backup/2026-12-02/Causali.pro", "Backup/2026-12-02/2026.eur.a1B2c3",
+                       "altrove/2026.eur", "Backup/2026-12-01 -> ../altrove"}
+        << QStringList{"Backup/2026-12-14/2019.eur", "Backup/2026-12-14/2026.eur.backup"}
+        << QStringList{"2026-12-01", "2026-12-02", "2026-12-14"} + week << true
+        << QStringList{"Backup/2026-12-02/2019.eur", "Backup/2026-12-02/2026.eur.backup",
+                       "Backup/2026-12-02/Causali.pro", "Backup/2026-12-02/2026.eur.a1B2c3",
+                       "altrove/2026.eur", "Backup/2026-12-14/2019.eur",
+                       "Backup/2026-12-14/2026.eur.backup"}
+        << QStringList{"Backup/2026-12-14/2026.eur", "Backup/2026-12-14/Causali.pro",
+                       "Backup/2026-12-14/unins000.dll"};
+    QTest::newRow("link named with today's date")
+        << "c" << QStringList{"altrove/2026.eur", "Backup/2026-12-14 -> ../altrove"}
+        << QStringList() << QStringList{"2026-12-14"} << false
+        << QStringList{"altrove/2026.eur"}
+        << QStringList{"altrove/Causali.pro", "altrove/.2026.eur.incompleto"};
+    QTest::newRow("link at a copy's name")
+        << "c"
+        << QStringList{"altrove/2026.eur",
+                       "Backup/2026-12-14/2026.eur -> ../../altrove/2026.eur"}
+        << QStringList() << QStringList{"2026-12-14"} << false
+        << QStringList{"altrove/2026.eur"} << QStringList{"Backup/2026-12-14/.2026.eur.incompleto"};
+    QTest::newRow("a day with no change")
+        << "ccccccc-" << QStringList() << QStringList()
+        << QStringList{"2026-12-14"} + week.mid(0, 6) << true << QStringList()
+        << QStringList{"Backup/2026-12-21"};
+    QTest::newRow("empty day folder")
+        << "cccckccc" << QStringList() << QStringList()
+        << QStringList{"2026-12-14", "2026-12-15", "2026-12-16", "2026-12-17", "2026-12-19",
+                       "2026-12-20", "2026-12-21"}
+        << true << QStringList() << QStringList{"Backup/2026-12-18"};
+    QTest::newRow("eight days in a row")
+        << "cccccccc" << QStringList() << QStringList() << week << true << QStringList()
+        << QStringList{"Backup/2026-12-14"};
+}
+
+// What the backup did not write stays, a link is neither written through nor
+// emptied, and seven day folders holding copies are kept.
+void TestBackup::faults()
+{
+    QFETCH(QString, days);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, placed);
+    QFETCH(QStringList, folders);
+    QFETCH(bool, lastDone);
+    QFETCH(QStringList, stay);
+    QFETCH(QStringList, gone);
+    make(before);
+    TBackupOutcome last;
+    for (int d = 0; d < days.size(); ++d) {
+        const QDate day = kDay.addDays(d);
+        if (days[d] != QLatin1Char('-'))
+            write("2026.eur", QByteArray(3414 * (d + 1), 'm'));
+        if (days[d] == QLatin1Char('k')) {
+            // Killed after listing what it was about to write and making the
+            // folder, in the middle of the first copy.
+            const QString folder = "Backup/" + day.toString("yyyy-MM-dd");
+            QVERIFY(QDir().mkpath(path(folder)));
+            write(folder + "/.2026.eur.incompleto", "cut");
+            QFile list(path("Backup/Copie.txt"));
+            QVERIFY(list.open(QIODevice::Append));
+            list.write("copia\t" + day.toString("yyyy-MM-dd").toUtf8() + "\t2026.eur\n");
+            continue;
+        }
+        last = run(day);
+        if (d == 0)
+            make(placed);
     }
-    QCOMPARE(FileBytes(elsewhere.filePath("2026.eur")), QByteArray("elsewhere"));
-    QVERIFY(QFileInfo(path("Backup/2026-12-01")).isSymLink());
-    QCOMPARE(QDir(path("Backup/2026-12-02")).entryList(QDir::Files), QStringList{"appunti.txt"});
+    QCOMPARE(last.kind == TBackupOutcome::TKind::Done, lastDone);
+    QStringList found = QDir(path("Backup")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                       QDir::Hidden | QDir::System);
+    found.removeOne(QLatin1String(kBackupListName));
+    found.sort();
+    QCOMPARE(found, folders);
+    for (const QString& name : stay)
+        QCOMPARE(FileBytes(path(name)), name.toUtf8());
+    for (const QString& entry : before) {
+        if (entry.contains(QStringLiteral(" -> ")))
+            QVERIFY(QFileInfo(path(entry.section(QStringLiteral(" -> "), 0, 0))).isSymLink());
+    }
+    for (const QString& name : gone)
+        QVERIFY2(!QFileInfo::exists(path(name)) && !QFileInfo(path(name)).isSymLink(),
+                 qPrintable(name));
+    // Every archive still has a copy as it is now, unless the last day failed.
+    if (lastDone) {
+        for (const QString& name : kArchives) {
+            bool found = false;
+            for (const QString& day : QDir(path("Backup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                found = found || FileBytes(path("Backup/" + day + "/" + name)) == FileBytes(path(name));
+            QVERIFY2(found, qPrintable(name));
+        }
+    }
+}
+
+void TestBackup::statusTexts_data()
+{
+    QTest::addColumn<int>("copied");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("text");
+    const QString head = "Copia di sicurezza del 14/12/2026 eseguita: ";
+    QTest::newRow("nothing") << 0 << false << head + "nessun archivio modificato.";
+    QTest::newRow("one archive") << 1 << false << head + "1 archivio copiato.";
+    QTest::newRow("two archives") << 2 << false << head + "2 archivi copiati.";
+    QTest::newRow("password only") << 1 << true << head + "la password copiata.";
+    QTest::newRow("one archive and password") << 2 << true << head + "1 archivio e la password copiati.";
+    QTest::newRow("three archives and password") << 4 << true << head + "3 archivi e la password copiati.";
+}
+
+void TestBackup::statusTexts()
+{
+    QFETCH(int, copied);
+    QFETCH(bool, password);
+    QFETCH(QString, text);
+    TBackupOutcome outcome;
+    outcome.kind = TBackupOutcome::TKind::Done;
+    outcome.day = kDay;
+    outcome.copied = copied;
+    outcome.password = password;
+    QCOMPARE(BackupStatusText(outcome), text);
 }
 
 void TestBackup::failedFileIsReportedAndTriedAgain()
@@ -237,11 +375,13 @@ void TestBackup::launcherTellsHowItWent_data()
     QTest::addColumn<bool>("folderBlocked");
     QTest::addColumn<QString>("status");
     QTest::newRow("done") << false
-                          << "Copia di sicurezza del 14/12/2026 eseguita: 4 archivi copiati.";
+                          << "Copia di sicurezza del 14/12/2026 eseguita: 3 archivi e la password copiati.";
     QTest::newRow("failed") << true << "Attenzione: la copia di sicurezza non è riuscita.";
 }
 
-// The program starts as usual; the launcher's status line tells, without a box.
+// The program starts as usual; the launcher's status line tells, without a
+// box. News that comes while another screen is open changes the line's text
+// and moves nothing on the launcher.
 void TestBackup::launcherTellsHowItWent()
 {
     QFETCH(bool, folderBlocked);
@@ -250,16 +390,26 @@ void TestBackup::launcherTellsHowItWent()
         write("Backup", "not a folder");
     TScreens screens;
     screens.start();
+    ShowScreen(screens.avvio, screens.password);
+    QVERIFY(QTest::qWaitForWindowExposed(screens.avvio));
+    const auto layout = [&] {
+        QList<QRect> places;
+        for (const QWidget* w : screens.avvio->findChildren<QWidget*>())
+            places << w->geometry();
+        return places;
+    };
+    const QList<QRect> before = layout();
+    screens.avvio->btnCausali->click();
+    QVERIFY(!screens.avvio->isVisible());
     screens.startDailyBackup();
-    QVERIFY(screens.password->isVisible());
     QTRY_VERIFY(screens.backup && !screens.backup->isRunning() &&
                 !screens.avvio->panInfo->text().isEmpty());
     QCOMPARE(screens.avvio->panInfo->text(), status);
     QVERIFY(m_services->boxes.isEmpty());
-    ShowScreen(screens.avvio, screens.password);
+    ShowScreen(screens.avvio, screens.causali.get());
+    QVERIFY(QTest::qWaitForWindowExposed(screens.avvio));
     QVERIFY(screens.avvio->panInfo->isVisible());
-    screens.avvio->btnCausali->click();
-    QVERIFY(!screens.avvio->isVisible());
+    QCOMPARE(layout(), before);
 }
 
 QTEST_MAIN(TestBackup)

@@ -1,3 +1,4 @@
+#include "core/report.h"
 #include "help/helptopics.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -38,6 +40,8 @@ private slots:
     void copies();
     void printedPage_data();
     void printedPage();
+    void printerChoices_data();
+    void printerChoices();
     void paintedChart_data();
     void paintedChart();
 
@@ -533,6 +537,49 @@ void TestStats::printedPage()
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (const QString& expected : texts)
         QVERIFY2(text.contains(expected), qPrintable(expected + " in: " + text));
+}
+
+void TestStats::printerChoices_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("paper");  // QPageSize::PageSizeId the user picks; -1 keeps A4
+    QTest::newRow("printer refuses") << true << -1;
+    QTest::newRow("A5 chosen") << false << int(QPageSize::A5);
+    QTest::newRow("Letter chosen") << false << int(QPageSize::Letter);
+}
+
+// The chart takes the paper chosen in the dialog, landscape, its job is named
+// as its file, and a refused job shows the message every print shows.
+void TestStats::printerChoices()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, paper);
+    writeYear2025();
+    setYears2025();
+    m_services->inputAnswers << QStringLiteral("2");
+    m_services->printAnswer = true;
+    m_services->printRefused = refused;
+    if (paper >= 0)
+        m_services->printPaper = QPageSize::PageSizeId(paper);
+    m_services->printFile = m_services->folder + QStringLiteral("grafico.pdf");
+    openChart(QStringLiteral("btnApriPreventivi"),
+              [](TStatsWindow& w) { w.findChild<QPushButton*>("btnStampa")->click(); });
+    QCOMPARE(m_services->jobNames, QStringList{QStringLiteral("Statistiche entrate 2025")});
+    QCOMPARE(m_services->offeredPages.value(0).pageSize().id(), QPageSize::A4);
+    if (refused) {
+        QCOMPARE(m_services->boxes.size(), 2);
+        QCOMPARE(m_services->lastBox().kind, TBoxKind::Error);
+        QCOMPARE(m_services->lastBox().text, kPrintFailure);
+        return;
+    }
+    QCOMPARE(m_services->boxes.size(), 1);
+    const QList<TPdfPage> pdf = ReadPdf(m_services->printFile);
+    QCOMPARE(pdf.size(), 2);
+    const QSizeF size = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
+    for (const TPdfPage& page : pdf) {
+        QVERIFY(qAbs(page.size.width() - size.height()) < 2);
+        QVERIFY(qAbs(page.size.height() - size.width()) < 2);
+    }
 }
 
 void TestStats::paintedChart_data()

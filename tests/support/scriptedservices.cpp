@@ -1,5 +1,6 @@
 #include "scriptedservices.h"
 
+#include <QFile>
 #include <QPrinter>
 
 TScriptedServices::TScriptedServices()
@@ -43,10 +44,23 @@ bool TScriptedServices::printDialog(QWidget* parent, QPrinter& printer)
 {
     ++printDialogs;
     proposedFiles.append(printer.outputFileName());
+    jobNames.append(printer.docName());
+    offeredPages.append(printer.pageLayout());
     if (printHandler)
         return printHandler(parent, printer);
     if (!printAnswer)
         return false;
+    if (printPaper)
+        printer.setPageSize(QPageSize(*printPaper));
+    if (printRefused) {
+        // A file in place of the folder: no one can write below it.
+        const QString blocker = folder + QStringLiteral("stampante-rifiutata");
+        QFile file(blocker);
+        file.open(QIODevice::WriteOnly);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(blocker + QStringLiteral("/stampa.pdf"));
+        return true;
+    }
     if (!printFile.isEmpty()) {
         QString path = printFile;
         if (path.contains(QStringLiteral("%1")))
@@ -112,5 +126,7 @@ void TScriptedServices::clear()
     quitCount = 0;
     printedFiles.clear();
     proposedFiles.clear();
+    jobNames.clear();
+    offeredPages.clear();
     printDialogs = 0;
 }

@@ -7,9 +7,11 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPageLayout>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 struct TBoxCall {
     TBoxKind kind;
@@ -29,6 +31,7 @@ public:
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    bool printServiceAnswers() override { return printServiceAnswer; }
     int execDialog(QDialog& dialog) override;
     void openExternal(const QString& target) override;
     QDateTime now() const override;
@@ -57,6 +60,13 @@ public:
     QString printFile;
     QStringList printedFiles;    // PDF files printed into, in order
     QStringList proposedFiles;   // the file each print dialog was offered, in order
+    QStringList jobNames;        // the job name each print dialog was offered, in order
+    QList<QPageLayout> offeredPages;  // the page each print dialog started from, in order
+    // With printAnswer: the paper the user picks in the dialog, and a printer
+    // that refuses the job (its output cannot be written, even by root).
+    std::optional<QPageSize::PageSizeId> printPaper;
+    bool printRefused = false;
+    bool printServiceAnswer = true;  // false: a hung print service
     // When set, answers the print dialog in place of printAnswer.
     std::function<bool(QWidget* parent, QPrinter& printer)> printHandler;
     int printDialogs = 0;        // times the print dialog was asked for
