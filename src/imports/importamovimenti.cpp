@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,15 +119,39 @@ bool TStatementModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
+namespace {
+
+// Arrows on the closed drop-down move through the choices (and signal
+// each); only a choice picked from its open list closes the cell at once.
+class TChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool pickedFromList() const { return m_listClosing; }
+    void hidePopup() override
+    {
+        // The choice picked from the list is signalled right after.
+        m_listClosing = true;
+        QComboBox::hidePopup();
+        QTimer::singleShot(0, this, [this] { m_listClosing = false; });
+    }
+
+private:
+    bool m_listClosing = false;
+};
+
+} // namespace
+
 QWidget* TChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new TChoiceBox(parent);
     box->setObjectName(QStringLiteral("cboStato"));
     box->setAccessibleName(QStringLiteral("Stato"));
     box->addItems(index.data(Qt::UserRole).toStringList());
     // Picked from the list, the choice is taken and the cell closed.
     connect(box, &QComboBox::activated, this, [this, box] {
+        if (!box->pickedFromList())
+            return;
         auto* self = const_cast<TChoiceDelegate*>(this);
         emit self->commitData(box);
         emit self->closeEditor(box);
@@ -252,6 +277,12 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)
     grdRighe->setToolTip(QStringLiteral(
         "Invio, F2 o Alt+Giù: sceglie che cosa fare della riga (Nuovo, Salda, Non importare)."));
     finishLayout();
+}
+
+TfrmImportaMovimenti::~TfrmImportaMovimenti()
+{
+    // An open drop-down commits as it goes, after the lines are gone.
+    m_model->setLines(nullptr);
 }
 
 void TfrmImportaMovimenti::Open(QWidget* owner)
@@ -447,7 +478,9 @@ bool TfrmImportaMovimenti::openChoice(bool popup)
 
 bool TfrmImportaMovimenti::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grdRighe && event->type() == QEvent::KeyPress) {
+    // Keys the open drop-down leaves (Enter that closes it) come up here.
+    const bool choosing = m_choices->editor() && m_choices->editor()->isVisible();
+    if (watched == grdRighe && event->type() == QEvent::KeyPress && !choosing) {
         auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier)
@@ -456,11 +489,17 @@ bool TfrmImportaMovimenti::eventFilter(QObject* watched, QEvent* event)
              || key->key() == Qt::Key_Enter)
             && mods == Qt::NoModifier)
             return openChoice(false);
-        // A letter typed goes to the drop-down, which picks the choice it starts.
+        // A letter typed opens the drop-down on the next choice it starts.
         if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && !key->text().isEmpty()
             && key->text().at(0).isLetter() && openChoice(false)) {
-            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(m_choices->editor(), &typed);
+            QComboBox* box = m_choices->editor();
+            for (int step = 1; step <= box->count(); ++step) {
+                const int i = (box->currentIndex() + step) % box->count();
+                if (box->itemText(i).startsWith(key->text(), Qt::CaseInsensitive)) {
+                    box->setCurrentIndex(i);
+                    break;
+                }
+            }
             return true;
         }
     }

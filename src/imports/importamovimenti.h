@@ -78,6 +78,7 @@ class TfrmImportaMovimenti : public TfrmImporta {
     Q_OBJECT
 public:
     explicit TfrmImportaMovimenti(QWidget* parent = nullptr);
+    ~TfrmImportaMovimenti() override;
 
     // Asks for the file; when one is chosen, shows the screen on it.
     static void Open(QWidget* owner);

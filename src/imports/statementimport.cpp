@@ -689,6 +689,9 @@ bool TStatement::loadCsv(QString text)
                 const bool wasRemembered = MappingIsUsable(mapping);
                 if (!wasRemembered)
                     mapping = MatchHeader(fields);
+                // A "Valuta" column of dates may be the only date there is.
+                if (!wasRemembered && !MappingIsUsable(mapping))
+                    roleOfValuta(fields, sample.mid(r + 1), mapping);
                 if (!MappingIsUsable(mapping))
                     continue;
                 // The rows below the header that have its width.
@@ -736,6 +739,11 @@ void TStatement::buildLines()
     const int debit = column(TColumnRole::Debit);
     const int credit = column(TColumnRole::Credit);
     const int currency = column(TColumnRole::Currency);
+    // The description the header's own roles give, whatever the user chose:
+    // a line imported with it is found again.
+    const QList<TColumnRole> own = MatchHeader(m_header);
+    const int ownDescription = int(own.indexOf(TColumnRole::Description));
+    const int ownOperation = int(own.indexOf(TColumnRole::Operation));
     const qsizetype width = m_header.size();
     QStringList amounts;
     for (const TCsvRow& row : m_rows) {
@@ -767,6 +775,11 @@ void TStatement::buildLines()
                 continue;
             if (QString t = text(i); !t.isEmpty() && t != line.description)
                 line.texts.append(std::move(t));
+        }
+        if (ownOperation >= 0) {
+            const QString t = lineDescription(text(ownOperation), text(ownDescription));
+            if (t != line.description && !line.texts.contains(t))
+                line.texts.append(t);
         }
         bool readable = f.size() >= width && date >= 0 && !row.tooWide;
         for (qsizetype i = width; i < f.size(); ++i)
