@@ -102,8 +102,11 @@ void TStatementModel::setLines(QList<TStatementLine>* lines, const QList<TDuePay
 Qt::ItemFlags TStatementModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.column() == colStato && m_lines && m_dues && index.row() < m_lines->size()
-        && !LineChoices(m_lines->at(index.row()), *m_dues).isEmpty())
+    if (index.column() != colStato || !m_lines || !m_dues || index.row() >= m_lines->size())
+        return flags;
+    // The lines LineChoices gives a drop-down.
+    const TLineStatus status = m_lines->at(index.row()).status;
+    if (status == TLineStatus::New || status == TLineStatus::Settle || status == TLineStatus::Skip)
         flags |= Qt::ItemIsEditable;
     return flags;
 }

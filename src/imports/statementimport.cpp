@@ -1482,7 +1482,8 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
     TYearRewriter cards;
     for (TStatementLine& line : lines) {
         const bool settle = line.status == TLineStatus::Settle && line.chosen >= 0
-                            && line.chosen < line.candidates.size();
+                            && line.chosen < line.candidates.size()
+                            && line.candidates.at(line.chosen).due < dues.size();
         if (line.status != TLineStatus::New && !settle)
             continue;
         if (step && !step(result.added + result.settled)) {
