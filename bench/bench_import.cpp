@@ -1,11 +1,14 @@
 // The import of a bank statement: a CSV statement of as many lines as the
 // archives have records, read, checked against its (empty) year archive and
-// appended record by record, against a plain read of the CSV plus a plain
-// append of as many records, one write each.
+// appended, against a plain read of the CSV plus a plain append of as many
+// records, one write each. Then the same statement against as many due
+// payments, each settled by its line, against the import into an empty year.
 
 #include "benchsupport.h"
 
 #include "core/layouts.h"
+#include "core/textutils.h"
+#include "imports/archiveimport.h"
 #include "imports/statementimport.h"
 
 #include <QDir>
@@ -14,16 +17,53 @@
 
 namespace {
 
+// The signed cents and the date of line i of the statement.
+qint64 lineCents(int i)
+{
+    return (i % 7 == 0 ? 1 : -1) * (100 + qint64(i) * 37 % 250000);
+}
+
+QDate lineDate(int i)
+{
+    return QDate(2031, 1, 1).addDays(i % 365);
+}
+
+// A due payment for every line: same amount, due up to four weeks before,
+// its document number in the causale.
+void writeDuePayments(int lines)
+{
+    TRecord record(kMovementLayout);
+    TYearAppender archive;
+    for (int i = 0; i < lines; ++i) {
+        const qint64 cents = lineCents(i);
+        const bool income = cents > 0;
+        const QString amount = CentsText(cents);
+        record.set(QLatin1String("Entrata"), income ? kFlagYes : kFlagNo);
+        record.set(QLatin1String("Uscita"), income ? kFlagNo : kFlagYes);
+        const QDate due = std::max(QDate(2031, 1, 1), lineDate(i).addDays(-(i % 28)));
+        record.set(QLatin1String("Data"), DateText(due.addDays(-30)));
+        record.set(QLatin1String("DataSca"), DateText(due));
+        record.set(QLatin1String("Causale"), QStringLiteral("Fattura n. %1").arg(i));
+        record.set(QLatin1String("Importo"), amount);
+        record.set(QLatin1String("Totale"), (income ? QStringLiteral("+") : QStringLiteral("-")) + amount);
+        record.set(QLatin1String(income ? "Pagatore" : "Beneficiario"),
+                   QStringLiteral("Ditta %1").arg(i % 900));
+        record.set(QLatin1String(income ? "Beneficiario" : "Pagatore"), QStringLiteral("Intestatario"));
+        record.set(QLatin1String("Saldato"), kFlagNo);
+        archive.add(2031, record);
+    }
+    archive.close();
+}
+
 void writeStatement(const QString& path, int lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
     QByteArray text = "Data operazione;Data valuta;Descrizione;Controparte;Importo\r\n";
-    const QDate first(2031, 1, 1);
     for (int i = 0; i < lines; ++i) {
-        const QByteArray date = first.addDays(i % 365).toString(u"dd/MM/yyyy").toLatin1();
-        const qint64 cents = (i % 7 == 0 ? 1 : -1) * (100 + qint64(i) * 37 % 250000);
+        const QByteArray date = lineDate(i).toString(u"dd/MM/yyyy").toLatin1();
+        const qint64 cents = lineCents(i);
         text += date + ';' + date + ";\"Bonifico n. " + QByteArray::number(i)
                 + " fattura; saldo\";Ditta " + QByteArray::number(i % 900) + ";"
                 + (cents < 0 ? "-" : "") + QByteArray::number(std::abs(cents) / 100) + ','
@@ -92,6 +132,30 @@ void importSection(const TBenchContext& context)
     // append makes one: the processor times compare the work itself.
     ReportRatio("  processor time of the reference", plainCpu, plainCpu, "reference's");
     ReportRatio("  processor time of the import", cpu, plainCpu, "reference's");
+    ReportPeak("peak memory");
+    QFile::remove(folder + QStringLiteral("2031.eur"));
+
+    writeDuePayments(context.records);
+    int settled = 0;
+    double matchCpu = 0;
+    const double matching = TimeWithCpu(
+        [&] {
+            TStatement read;
+            if (!read.load(statement, 2031) || read.kind() != TStatement::Csv)
+                qFatal("the statement was not read");
+            QList<TDuePayment> dues;
+            MatchStatementLines(read.lines(), dues);
+            const TImportResult result = ImportStatementLines(
+                read.lines(), dues, QStringLiteral("Intestatario"), LoadCausali());
+            settled = result.settled;
+            added = result.added;
+        },
+        matchCpu);
+    if (settled != context.records || added != 0)
+        qFatal("settled %d and added %d of %d lines", settled, added, context.records);
+    ReportLine("  the same statement against %d due payments: %d settled", context.records, settled);
+    ReportRatio("import settling every line", matching, seconds, "empty-year import");
+    ReportRatio("  processor time of it", matchCpu, cpu, "empty-year import's");
     ReportPeak("peak memory");
     QFile::remove(folder + QStringLiteral("2031.eur"));
 }

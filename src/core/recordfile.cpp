@@ -102,6 +102,39 @@ int TRecordFile::append(const TRecord& record)
     return n;
 }
 
+int TRecordFile::append(const char* records, int number)
+{
+    const TFileLock held = lock(TLockKind::Exclusive);
+    const int n = count() + 1;
+    if (number <= 0)
+        return n;
+    seekTo(n);
+    const qint64 bytes = qint64(number) * m_recordSize;
+    if (m_file.write(records, bytes) != bytes)
+        throw EArchiveError(m_file.errorString());
+    m_position = n + number - 1;
+    return n;
+}
+
+bool TRecordFile::update(int n, TRecord& record, const std::function<bool(TRecord& record)>& change)
+{
+    Q_ASSERT(record.layout().size() == m_recordSize);
+    const TFileLock held = lock(TLockKind::Exclusive);
+    // A record gone is no longer as it was.
+    if (n < 1 || n > count())
+        return false;
+    seekTo(n);
+    if (m_file.read(record.bytes().data(), m_recordSize) != m_recordSize)
+        throw EArchiveError(m_file.errorString());
+    m_position = n;
+    if (!change(record))
+        return false;
+    seekTo(n);
+    if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
+        throw EArchiveError(m_file.errorString());
+    return true;
+}
+
 void TRecordFile::scan(const std::function<bool(int n, const char* record)>& visit)
 {
     const int total = count();

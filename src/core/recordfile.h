@@ -52,6 +52,15 @@ public:
     void write(int n, const TRecord& record);
     // Writes at the end; returns the new record's number.
     int append(const TRecord& record);
+    // Writes number records of bytes at the end in one write under one lock
+    // (the caller keeps a batch small enough to hold it briefly); returns
+    // the first new record's number.
+    int append(const char* records, int number);
+    // Reads record n into record and, when change accepts it (it may edit
+    // it and returns true), writes it back: read and write under one
+    // exclusive lock, so no other copy's save falls between them. False,
+    // nothing written, when change refuses.
+    bool update(int n, TRecord& record, const std::function<bool(TRecord& record)>& change);
 
     // Visits every record from the first to the last, reading in large
     // blocks. The visitor gets the record number and its bytes and returns

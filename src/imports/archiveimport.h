@@ -7,7 +7,9 @@
 #include "core/layouts.h"
 #include "core/recordfile.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -25,6 +27,11 @@ QString StoredText(const QString& text, int width);
 // The width of a field of the movement record.
 int MovementFieldWidth(const char* name);
 
+// Streams a year archive, decoding the named movement fields of each record;
+// the visitor also gets the record's bytes.
+void ScanRecordFields(const QString& path, const QStringList& fields,
+                      const std::function<void(int n, const char* record, const QStringList& values)>& visit);
+
 // The movements of the year archives as keys, read once per year, together
 // with the keys of the rows of the same import met so far: a row is new
 // once, present after. Reads the archives that exist and creates none.
@@ -34,9 +41,28 @@ public:
     // The key of a record from the values of fields; none when the record
     // cannot be read (it is skipped and counted).
     using TKeyOf = std::function<std::optional<Key>(int year, const QStringList& values)>;
+    // The keys a record stands for (it may stand for a few); false when it
+    // cannot be read.
+    using TKeysOf = std::function<bool(int year, const QStringList& values, QList<Key>& keys)>;
+    // Sees every record of the archives as it is read: its number, its
+    // bytes and the values of fields.
+    using TRecordVisit =
+        std::function<void(int year, int n, const char* record, const QStringList& values)>;
 
     TArchiveKeys(QStringList fields, TKeyOf keyOf)
-        : m_fields(std::move(fields)), m_keyOf(std::move(keyOf)) {}
+        : m_fields(std::move(fields)),
+          m_keysOf([keyOf = std::move(keyOf)](int year, const QStringList& values, QList<Key>& keys) {
+              const std::optional<Key> key = keyOf(year, values);
+              if (key)
+                  keys.append(*key);
+              return key.has_value();
+          })
+    {
+    }
+    TArchiveKeys(QStringList fields, TKeysOf keysOf, TRecordVisit visit = {})
+        : m_fields(std::move(fields)), m_keysOf(std::move(keysOf)), m_visit(std::move(visit))
+    {
+    }
 
     // True when key stands in year's archive or was met before; otherwise
     // it is met now. Throws EArchiveError.
@@ -50,6 +76,8 @@ public:
     }
     // True when key stands in year's archive or was met before.
     bool contains(int year, const Key& key) { return yearKeys(year).contains(key); }
+    // Reads year's archive now, when it has not been read.
+    void load(int year) { yearKeys(year); }
     // Records of the archives read so far that could not be read.
     int skipped() const { return m_skipped; }
 
@@ -63,26 +91,34 @@ private:
         const QString path = YearArchivePath(year);
         if (QFile::exists(path)) {
             QSet<Key>& keys = *it;
-            ScanFields(path, kMovementLayout, m_fields, [&](int, const QStringList& values) {
-                if (const std::optional<Key> key = m_keyOf(year, values))
-                    keys.insert(*key);
-                else
+            QList<Key> found;
+            ScanRecordFields(path, m_fields, [&](int n, const char* record, const QStringList& values) {
+                found.clear();
+                if (m_keysOf(year, values, found)) {
+                    for (const Key& key : found)
+                        keys.insert(key);
+                } else {
                     ++m_skipped;
-                return true;
+                }
+                if (m_visit)
+                    m_visit(year, n, record, values);
             });
         }
         return *it;
     }
 
     QStringList m_fields;
-    TKeyOf m_keyOf;
+    TKeysOf m_keysOf;
+    TRecordVisit m_visit;
     QHash<int, QSet<Key>> m_known;
     int m_skipped = 0;
 };
 
 // Appends movements, each to the archive of its year (created when
-// missing), each append under the archive's lock. Throws EArchiveError;
-// what was appended before stays.
+// missing). append() writes at once under the archive's lock; add() gathers
+// records and writes them a batch at a time, each batch in one write under
+// one lock held for a moment, so that another copy's save never waits long.
+// Throws EArchiveError; what was appended before stays.
 class TYearAppender {
 public:
     TYearAppender() = default;
@@ -92,6 +128,43 @@ public:
 
     // Returns the new record's number.
     int append(int year, const TRecord& record);
+    // Written by the next flush at the latest.
+    void add(int year, const TRecord& record);
+    // Writes what add() gathered.
+    void flush();
+    // Flushes and closes the archives.
+    void close();
+
+private:
+    TRecordFile& archive(int year);
+    void flush(int year);
+
+    std::map<int, std::unique_ptr<TRecordFile>> m_archives;
+    std::map<int, QByteArray> m_pending;
+};
+
+// Where a movement stands and what it held when read.
+struct TRecordRef {
+    int year = 0;
+    int number = 0;
+    size_t fingerprint = 0;
+};
+
+// A fingerprint of a movement record's bytes: any change shows in it.
+size_t RecordFingerprint(const char* record);
+
+// Rewrites movements in place, each in the archive it was read from.
+class TYearRewriter {
+public:
+    TYearRewriter() = default;
+    ~TYearRewriter();
+    TYearRewriter(const TYearRewriter&) = delete;
+    TYearRewriter& operator=(const TYearRewriter&) = delete;
+
+    // Under the archive's lock, when the record still holds what it held
+    // when read, change edits it and it is written back. False, nothing
+    // written, when it changed meanwhile or is gone. Throws EArchiveError.
+    bool rewrite(const TRecordRef& ref, const std::function<void(TRecord& record)>& change);
     void close();
 
 private:

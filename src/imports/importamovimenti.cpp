@@ -7,16 +7,19 @@
 #include "core/widgets.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,8 +37,11 @@ enum TColumn { colRiga, colData, colDescrizione, colControparte, colImporto, col
 
 struct TCounts {
     int fresh = 0;
+    int settle = 0;
     int present = 0;
+    int skip = 0;  // not to be imported, or left because their card changed
     int unreadable = 0;
+    int summary = 0;
 };
 
 TCounts countLines(const QList<TStatementLine>& lines)
@@ -44,8 +50,12 @@ TCounts countLines(const QList<TStatementLine>& lines)
     for (const TStatementLine& line : lines) {
         switch (line.status) {
         case TLineStatus::New: ++counts.fresh; break;
+        case TLineStatus::Settle: ++counts.settle; break;
         case TLineStatus::Present: ++counts.present; break;
+        case TLineStatus::Skip:
+        case TLineStatus::Changed: ++counts.skip; break;
         case TLineStatus::Unreadable: ++counts.unreadable; break;
+        case TLineStatus::Summary: ++counts.summary; break;
         }
     }
     return counts;
@@ -58,18 +68,110 @@ QString LineStatusText(TLineStatus status)
     switch (status) {
     case TLineStatus::New: return QStringLiteral("Nuovo");
     case TLineStatus::Present: return QStringLiteral("Già presente");
+    case TLineStatus::Summary: return QStringLiteral("Riga di riepilogo");
+    case TLineStatus::Settle: return QStringLiteral("Salda scheda");
+    case TLineStatus::Skip: return QStringLiteral("Non importare");
+    case TLineStatus::Changed: return QStringLiteral("Scheda cambiata: non saldata");
     case TLineStatus::Unreadable: break;
     }
     return QStringLiteral("Illeggibile");
 }
 
+QString LineStatusText(const TStatementLine& line)
+{
+    if (line.status == TLineStatus::Unreadable && !line.reason.isEmpty())
+        return LineStatusText(line.status) + QStringLiteral(": ") + line.reason;
+    if (line.status == TLineStatus::New && !line.candidates.isEmpty())
+        return QStringLiteral("Nuovo (%1 %2)")
+            .arg(line.candidates.size())
+            .arg(line.candidates.size() == 1 ? QStringLiteral("possibile")
+                                             : QStringLiteral("possibili"));
+    return LineStatusText(line.status);
+}
+
 TStatementModel::TStatementModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TStatementModel::setLines(const QList<TStatementLine>* lines)
+void TStatementModel::setLines(QList<TStatementLine>* lines, const QList<TDuePayment>* dues)
 {
     beginResetModel();
     m_lines = lines;
+    m_dues = dues;
     endResetModel();
+}
+
+Qt::ItemFlags TStatementModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.column() != colStato || !m_lines || !m_dues || index.row() >= m_lines->size())
+        return flags;
+    // The lines LineChoices gives a drop-down.
+    const TLineStatus status = m_lines->at(index.row()).status;
+    if (status == TLineStatus::New || status == TLineStatus::Settle || status == TLineStatus::Skip)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TStatementModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    SetLineChoice(*m_lines, index.row(), value.toInt());
+    // Another line may have lost the card it was to settle.
+    emit dataChanged(this->index(0, colStato), this->index(rowCount() - 1, colStato));
+    emit choiceChanged();
+    return true;
+}
+
+namespace {
+
+// Arrows on the closed drop-down move through the choices (and signal
+// each); only a choice picked from its open list closes the cell at once.
+class TChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool pickedFromList() const { return m_listClosing; }
+    void hidePopup() override
+    {
+        // The choice picked from the list is signalled right after.
+        m_listClosing = true;
+        QComboBox::hidePopup();
+        QTimer::singleShot(0, this, [this] { m_listClosing = false; });
+    }
+
+private:
+    bool m_listClosing = false;
+};
+
+} // namespace
+
+QWidget* TChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex& index) const
+{
+    auto* box = new TChoiceBox(parent);
+    box->setObjectName(QStringLiteral("cboStato"));
+    box->setAccessibleName(QStringLiteral("Stato"));
+    box->addItems(index.data(Qt::UserRole).toStringList());
+    // Picked from the list, the choice is taken and the cell closed.
+    connect(box, &QComboBox::activated, this, [this, box] {
+        if (!box->pickedFromList())
+            return;
+        auto* self = const_cast<TChoiceDelegate*>(this);
+        emit self->commitData(box);
+        emit self->closeEditor(box);
+    });
+    m_editor = box;
+    return box;
+}
+
+void TChoiceDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    static_cast<QComboBox*>(editor)->setCurrentIndex(index.data(Qt::EditRole).toInt());
+}
+
+void TChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                   const QModelIndex& index) const
+{
+    model->setData(index, static_cast<QComboBox*>(editor)->currentIndex(), Qt::EditRole);
 }
 
 void TStatementModel::refresh()
@@ -100,17 +202,24 @@ QVariant TStatementModel::data(const QModelIndex& index, int role) const
         case colDescrizione: return line.description;
         case colControparte: return line.counterparty;
         case colImporto: return LineAmountText(line);
-        case colStato: return LineStatusText(line.status);
+        case colStato: return LineStatusText(line);
         default: return {};
         }
     }
+    if (index.column() == colStato && role == Qt::EditRole)
+        return LineChoice(line);
+    if (index.column() == colStato && role == Qt::UserRole)
+        return m_dues ? LineChoices(line, *m_dues) : QStringList();
     if (role == Qt::TextAlignmentRole && (index.column() == colImporto || index.column() == colRiga))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) {
-        if (line.status == TLineStatus::Unreadable)
+        if (line.status == TLineStatus::Unreadable || line.status == TLineStatus::Changed)
             return QColor(0xb0, 0x00, 0x20);
-        if (line.status == TLineStatus::Present)
+        if (line.status == TLineStatus::Present || line.status == TLineStatus::Summary
+            || line.status == TLineStatus::Skip)
             return QColor(0x70, 0x70, 0x70);
+        if (line.status == TLineStatus::Settle && index.column() == colStato)
+            return QColor(0x00, 0x60, 0x20);
         if (index.column() == colImporto && line.cents < 0)
             return QColor(Qt::red);
     }
@@ -133,7 +242,7 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)
                    QStringLiteral("Importazione dei movimenti da un estratto conto (CSV oppure OFX)."),
                    QStringLiteral("grdRighe"),
                    QStringLiteral("Sceglie il file dell'estratto conto da importare."),
-                   QStringLiteral("Aggiunge in archivio i movimenti nuovi.")})
+                   QStringLiteral("Aggiunge in archivio i movimenti nuovi e salda le schede scelte.")})
 {
     QGridLayout* fields = fieldsLayout();
     fields->addWidget(new QLabel(QStringLiteral("File:"), this), 0, 0);
@@ -160,10 +269,23 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)
     extrasLayout()->addWidget(scroll);
 
     m_model = new TStatementModel(this);
-    m_model->setLines(&m_statement.lines());
+    m_model->setLines(&m_statement.lines(), &m_dues);
+    connect(m_model, &TStatementModel::choiceChanged, this, &TfrmImportaMovimenti::showSummary);
     grdRighe = grid();
-    setGridModel(m_model, {60, 100, 460, 220, 110, 110});
+    setGridModel(m_model, {50, 90, 400, 190, 100, 240});
+    m_choices = new TChoiceDelegate(this);
+    grdRighe->setItemDelegateForColumn(colStato, m_choices);
+    grdRighe->setEditTriggers(QAbstractItemView::DoubleClicked);
+    grdRighe->installEventFilter(this);
+    grdRighe->setToolTip(QStringLiteral(
+        "Invio, F2 o Alt+Giù: sceglie che cosa fare della riga (Nuovo, Salda, Non importare)."));
     finishLayout();
+}
+
+TfrmImportaMovimenti::~TfrmImportaMovimenti()
+{
+    // An open drop-down commits as it goes, after the lines are gone.
+    m_model->setLines(nullptr);
 }
 
 void TfrmImportaMovimenti::Open(QWidget* owner)
@@ -196,7 +318,7 @@ bool TfrmImportaMovimenti::loadFile(const QString& path)
         ShowWarning(this, opened ? kNotStatement : kUnreadableFile);
     }
     lblFileName->setText(usable ? QFileInfo(path).absoluteFilePath() : QString());
-    m_model->setLines(&m_statement.lines());
+    m_model->setLines(&m_statement.lines(), &m_dues);
     buildColumnChoices();
     showSummary();
     cmdConferma->setEnabled(usable);
@@ -206,10 +328,11 @@ bool TfrmImportaMovimenti::loadFile(const QString& path)
 bool TfrmImportaMovimenti::markPresentLines()
 {
     try {
-        m_archiveSkipped = MarkPresentLines(m_statement.lines());
+        m_archiveSkipped = MatchStatementLines(m_statement.lines(), m_dues);
         return true;
     } catch (const EArchiveError&) {
         m_statement.lines().clear();
+        m_dues.clear();
         ShowError(this, kArchiveFailure);
         return false;
     }
@@ -266,18 +389,23 @@ void TfrmImportaMovimenti::columnChanged()
     m_model->setLines(nullptr);
     m_statement.setMapping(mapping);
     markPresentLines();
-    m_model->setLines(&m_statement.lines());
+    m_model->setLines(&m_statement.lines(), &m_dues);
     showSummary();
 }
 
 void TfrmImportaMovimenti::showSummary()
 {
     const TCounts counts = countLines(m_statement.lines());
-    QString text = QStringLiteral("Righe: %1    Nuove: %2    Già presenti: %3    Illeggibili: %4")
+    QString text = QStringLiteral("Righe: %1    Nuove: %2    Da saldare: %3    Già presenti: %4"
+                                  "    Non importate: %5    Illeggibili: %6")
                        .arg(m_statement.lines().size())
                        .arg(counts.fresh)
+                       .arg(counts.settle)
                        .arg(counts.present)
+                       .arg(counts.skip)
                        .arg(counts.unreadable);
+    if (counts.summary > 0)
+        text += QStringLiteral("    Riepilogo: %1").arg(counts.summary);
     // Records of the archive that could not be compared with the lines.
     if (m_archiveSkipped > 0)
         text += QStringLiteral("    Schede illeggibili in archivio: %1").arg(m_archiveSkipped);
@@ -303,10 +431,11 @@ void TfrmImportaMovimenti::cmdConfermaClick()
         // Another copy of the program may have added some of them meanwhile.
         m_archiveSkipped = MarkPresentLines(lines);
         const QList<TCausaleTemplate> causali = LoadCausali();
+        const TCounts before = countLines(lines);
         TProgressGate gate(this, QStringLiteral("Importazione dei movimenti in corso..."),
-                           countLines(lines).fresh);
-        result = AppendNewLines(lines, holder, causali,
-                                [&gate](int done) { return gate.step(done); });
+                           before.fresh + before.settle);
+        result = ImportStatementLines(lines, m_dues, holder, causali,
+                                      [&gate](int done) { return gate.step(done); });
     } catch (const EArchiveError&) {
         failed = true;
     }
@@ -317,11 +446,65 @@ void TfrmImportaMovimenti::cmdConfermaClick()
         return;
     }
     const TCounts counts = countLines(lines);
-    ShowInfo(this, QStringLiteral("%1\r\n\r\nMovimenti aggiunti: %2\r\n"
-                                  "Movimenti già presenti: %3\r\nRighe illeggibili: %4")
+    const int skipped = counts.present - result.added - result.settled + counts.skip
+                        + counts.unreadable;
+    QString text = QStringLiteral("%1\r\n\r\nMovimenti aggiunti: %2\r\nMovimenti saldati: %3\r\n"
+                                  "Righe saltate: %4")
                        .arg(result.stopped ? QStringLiteral("Importazione interrotta.")
                                            : QStringLiteral("Importazione completata."))
                        .arg(result.added)
-                       .arg(counts.present - result.added)
-                       .arg(counts.unreadable));
+                       .arg(result.settled)
+                       .arg(skipped);
+    if (!result.changed.isEmpty()) {
+        QStringList numbers;
+        for (const int line : std::as_const(result.changed))
+            numbers << QString::number(line);
+        text += QStringLiteral("\r\n\r\nLe schede da saldare sono state cambiate nel frattempo; "
+                               "righe lasciate: %1")
+                    .arg(numbers.join(QStringLiteral(", ")));
+    }
+    ShowInfo(this, text);
+}
+
+bool TfrmImportaMovimenti::openChoice(bool popup)
+{
+    const int row = grdRighe->currentIndex().isValid() ? grdRighe->currentIndex().row() : 0;
+    const QModelIndex cell = m_model->index(row, colStato);
+    if (!(m_model->flags(cell) & Qt::ItemIsEditable))
+        return false;
+    grdRighe->setCurrentIndex(cell);
+    grdRighe->edit(cell);
+    if (popup && m_choices->editor())
+        m_choices->editor()->showPopup();
+    return m_choices->editor() != nullptr;
+}
+
+bool TfrmImportaMovimenti::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys the open drop-down leaves (Enter that closes it) come up here.
+    const bool choosing = m_choices->editor() && m_choices->editor()->isVisible();
+    if (watched == grdRighe && event->type() == QEvent::KeyPress && !choosing) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier)
+            return openChoice(true);
+        if ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return
+             || key->key() == Qt::Key_Enter)
+            && mods == Qt::NoModifier)
+            return openChoice(false);
+        // A letter typed opens the drop-down on the next choice it starts.
+        if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && !key->text().isEmpty()
+            && key->text().at(0).isLetter() && openChoice(false)) {
+            QComboBox* box = m_choices->editor();
+            for (int step = 1; step <= box->count(); ++step) {
+                const int i = (box->currentIndex() + step) % box->count();
+                if (box->itemText(i).startsWith(key->text(), Qt::CaseInsensitive)) {
+                    box->setCurrentIndex(i);
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+    return TfrmImporta::eventFilter(watched, event);
 }

@@ -4,9 +4,11 @@
 #include "imports/statementimport.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QList>
+#include <QPointer>
+#include <QStyledItemDelegate>
 
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -14,13 +16,18 @@ class QTableView;
 class QToolButton;
 class QWidget;
 
-// The preview's rows: line, date, description, counterparty, signed amount, status.
+// The preview's rows: line, date, description, counterparty, signed amount,
+// status. The status of a line that can be added, settled or left is the
+// user's choice: its edit value is the place in LineChoices, which it lists
+// under Qt::UserRole.
 class TStatementModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum { kStatusColumn = 5 };
+
     explicit TStatementModel(QObject* parent = nullptr);
 
-    void setLines(const QList<TStatementLine>* lines);
+    void setLines(QList<TStatementLine>* lines, const QList<TDuePayment>* dues = nullptr);
     // The statuses changed (lines added or found present).
     void refresh();
 
@@ -28,13 +35,41 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void choiceChanged();
 
 private:
-    const QList<TStatementLine>* m_lines = nullptr;
+    QList<TStatementLine>* m_lines = nullptr;
+    const QList<TDuePayment>* m_dues = nullptr;
+};
+
+// A drop-down in the cell for a choice among the texts the model lists
+// under Qt::UserRole; a choice picked from its list is taken at once.
+class TChoiceDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    // The drop-down open now, if any.
+    QComboBox* editor() const { return m_editor; }
+
+private:
+    mutable QPointer<QComboBox> m_editor;
 };
 
 // The text of a line's status: "Nuovo", "Già presente", "Illeggibile".
 QString LineStatusText(TLineStatus status);
+// As the preview shows it: "Nuovo (2 possibili)", "Salda scheda",
+// "Illeggibile: valuta diversa dall'euro"...
+QString LineStatusText(const TStatementLine& line);
 
 // Import of a bank statement (CSV or OFX) into the year archives: the file
 // is chosen, its lines shown with what would become of each, and the new
@@ -43,6 +78,7 @@ class TfrmImportaMovimenti : public TfrmImporta {
     Q_OBJECT
 public:
     explicit TfrmImportaMovimenti(QWidget* parent = nullptr);
+    ~TfrmImportaMovimenti() override;
 
     // Asks for the file; when one is chosen, shows the screen on it.
     static void Open(QWidget* owner);
@@ -56,9 +92,16 @@ public:
     QList<QComboBox*> cboColonne;
     QTableView* grdRighe;
 
+    // Opens the drop-down of the current row's status, with its list when
+    // popup; false when the row has no choice.
+    bool openChoice(bool popup);
+
 public slots:
     void cmdScegliClick() override;
     void cmdConfermaClick() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Compares the lines with the archives; when they cannot be read, says
@@ -69,6 +112,8 @@ private:
     void showSummary();
 
     TStatement m_statement;
+    QList<TDuePayment> m_dues;
+    TChoiceDelegate* m_choices;
     int m_archiveSkipped = 0;  // archive records the last comparison could not read
     TStatementModel* m_model;
     QHBoxLayout* m_columns;

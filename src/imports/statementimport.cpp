@@ -50,7 +50,10 @@ constexpr TRoleName kRoleNames[] = {
     {"causale", TColumnRole::Description},
     {"dettagli", TColumnRole::Description},
     {"dettaglio", TColumnRole::Description},
-    {"operazione", TColumnRole::Description},
+    {"operazione", TColumnRole::Operation},
+    {"tipo operazione", TColumnRole::Operation},
+    {"tipologia", TColumnRole::Operation},
+    {"transaction type", TColumnRole::Operation},
     {"description", TColumnRole::Description},
     {"details", TColumnRole::Description},
     {"memo", TColumnRole::Description},
@@ -70,7 +73,20 @@ constexpr TRoleName kRoleNames[] = {
     {"entrate", TColumnRole::Credit},
     {"accrediti", TColumnRole::Credit},
     {"credit", TColumnRole::Credit},
+    {"divisa", TColumnRole::Currency},
+    {"currency", TColumnRole::Currency},
 };
+
+// Opening words of the summary lines a statement puts above or below its
+// movements, normalised as the headers are.
+constexpr const char* kSummaryWords[] = {
+    "saldo iniziale", "saldo finale", "saldo contabile", "saldo disponibile", "saldo liquido",
+    "saldo precedente", "saldo attuale", "saldo al", "totale", "totali", "opening balance",
+    "closing balance"};
+
+// Words of "totale" lines that make them a total, not a payment.
+constexpr const char* kTotalWords[] = {"movimenti", "entrate", "uscite", "dare", "avere",
+                                       "addebiti", "accrediti", "operazioni", "generale", "al"};
 
 QString normaliseHeader(const QString& name)
 {
@@ -126,8 +142,8 @@ QString headerKey(const QStringList& header)
 
 QString roleKey(TColumnRole role)
 {
-    static const char* const keys[] = {"", "Data", "Descrizione", "Controparte",
-                                       "Importo", "Dare", "Avere"};
+    static const char* const keys[] = {"",      "Data",  "Descrizione", "Controparte", "Importo",
+                                       "Dare",  "Avere", "Operazione",  "Divisa"};
     return QString::fromLatin1(keys[int(role)]);
 }
 
@@ -137,7 +153,8 @@ QStringList ColumnRoleNames()
 {
     return {QStringLiteral("(non usata)"), QStringLiteral("Data"), QStringLiteral("Descrizione"),
             QStringLiteral("Controparte"), QStringLiteral("Importo"),
-            QStringLiteral("Dare (uscite)"), QStringLiteral("Avere (entrate)")};
+            QStringLiteral("Dare (uscite)"), QStringLiteral("Avere (entrate)"),
+            QStringLiteral("Tipo operazione"), QStringLiteral("Valuta (divisa)")};
 }
 
 TColumnRole RoleOfHeader(const QString& name)
@@ -174,6 +191,12 @@ QList<TColumnRole> MatchHeader(const QStringList& header)
         }
         if (!mapping.contains(role))
             mapping[i] = role;
+    }
+    // The kind of operation is the description where nothing else is.
+    if (!mapping.contains(TColumnRole::Description)) {
+        const qsizetype operation = mapping.indexOf(TColumnRole::Operation);
+        if (operation >= 0)
+            mapping[operation] = TColumnRole::Description;
     }
     // A signed amount column wins over debit and credit columns.
     if (mapping.contains(TColumnRole::Amount)) {
@@ -489,6 +512,100 @@ QString collapseBlanks(const QString& text)
     return previousBlank && !text.isEmpty() ? text.simplified() : text;
 }
 
+// The description of a line whose statement has the kind of operation and
+// the details apart: the details, after the kind when it adds something.
+QString lineDescription(const QString& operation, const QString& details)
+{
+    if (operation.isEmpty())
+        return details;
+    if (details.isEmpty())
+        return operation;
+    if (details.contains(operation, Qt::CaseInsensitive))
+        return details;
+    return (operation + QStringLiteral(" - ") + details).left(kMaxLineText);
+}
+
+// True for a currency that is the euro's, or none.
+bool isEuro(const QString& code)
+{
+    return code.isEmpty() || code.compare(QLatin1String("EUR"), Qt::CaseInsensitive) == 0
+           || code == QStringLiteral("€");
+}
+
+bool startsWithWord(const QString& text, const QLatin1String& word)
+{
+    return text.startsWith(word)
+           && (text.size() == word.size() || text.at(word.size()) == QLatin1Char(' '));
+}
+
+// A balance or a total above or below the movements: its date column, its
+// description or its first text names it.
+bool isSummaryRow(const QStringList& fields, std::initializer_list<int> columns)
+{
+    QStringList looked;
+    for (const int c : columns) {
+        if (c >= 0 && c < fields.size())
+            looked << fields.at(c);
+    }
+    for (const QString& field : fields) {
+        if (!TrimText(field).isEmpty()) {
+            looked << field;
+            break;
+        }
+    }
+    for (const QString& field : looked) {
+        if (field.size() > 80)
+            continue;
+        const QString text = normaliseHeader(field);
+        for (const char* word : kSummaryWords) {
+            const QLatin1String key(word);
+            if (!startsWithWord(text, key))
+                continue;
+            if (key != QLatin1String("totale") || text.size() == key.size())
+                return true;
+            // "Totale fattura 12" is a payment; "Totale movimenti" a total.
+            for (const char* total : kTotalWords) {
+                if (startsWithWord(text.mid(key.size() + 1), QLatin1String(total)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A column named "Valuta" holds the value date or the currency: its first
+// filled rows tell which.
+void roleOfValuta(const QStringList& header, const QList<TCsvRow>& rows,
+                  QList<TColumnRole>& mapping)
+{
+    for (int c = 0; c < header.size() && c < mapping.size(); ++c) {
+        if (mapping.at(c) != TColumnRole::None
+            || normaliseHeader(header.at(c)) != QLatin1String("valuta"))
+            continue;
+        int dates = 0;
+        int codes = 0;
+        int seen = 0;
+        for (const TCsvRow& row : rows) {
+            if (seen == 20)
+                break;
+            const QString value = c < row.fields.size() ? TrimText(row.fields.at(c)) : QString();
+            if (value.isEmpty())
+                continue;
+            ++seen;
+            if (ParseStatementDate(value, 2000).isValid())
+                ++dates;
+            else if (value == QStringLiteral("€")
+                     || (value.size() == 3 && value.at(0).isLetter() && value.at(1).isLetter()
+                         && value.at(2).isLetter()))
+                ++codes;
+        }
+        if (codes > dates)
+            mapping[c] = TColumnRole::Currency;
+        else if (dates > 0 && !mapping.contains(TColumnRole::Date))
+            mapping[c] = TColumnRole::Date;
+    }
+}
+
 // Remembered mappings of every header met so far, by key.
 std::map<QString, QList<TColumnRole>> rememberedMappings()
 {
@@ -499,7 +616,7 @@ std::map<QString, QList<TColumnRole>> rememberedMappings()
     settings.beginGroup(QStringLiteral("Colonne"));
     const QStringList roleNames = [] {
         QStringList keys;
-        for (int r = 0; r <= int(TColumnRole::Credit); ++r)
+        for (int r = 0; r <= int(TColumnRole::Currency); ++r)
             keys << roleKey(TColumnRole(r));
         return keys;
     }();
@@ -527,9 +644,9 @@ bool TStatement::load(const QString& path, int currentYear)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStatementBytes)
             return false;
-        const QByteArray bytes = file.read(kMaxStatementBytes + 1);
-        if (bytes.size() > kMaxStatementBytes)
-            return false;
+        // What the file holds, not the most it could: a buffer is reserved
+        // for as much as is asked.
+        const QByteArray bytes = file.read(file.size());
         if (file.error() != QFileDevice::NoError)
             return false;
         const QByteArray head = bytes.left(4096).toUpper();
@@ -556,6 +673,7 @@ bool TStatement::loadCsv(QString text)
         int headerRow = -1;
         QList<TColumnRole> mapping;
         int score = -1;
+        bool remembered = false;
     } best;
     for (const QChar quote : quotes) {
         for (const QChar separator : separators) {
@@ -568,8 +686,12 @@ bool TStatement::loadCsv(QString text)
                 if (const auto it = remembered.find(headerKey(fields));
                     it != remembered.end() && it->second.size() == fields.size())
                     mapping = it->second;
-                if (!MappingIsUsable(mapping))
+                const bool wasRemembered = MappingIsUsable(mapping);
+                if (!wasRemembered)
                     mapping = MatchHeader(fields);
+                // A "Valuta" column of dates may be the only date there is.
+                if (!wasRemembered && !MappingIsUsable(mapping))
+                    roleOfValuta(fields, sample.mid(r + 1), mapping);
                 if (!MappingIsUsable(mapping))
                     continue;
                 // The rows below the header that have its width.
@@ -577,7 +699,7 @@ bool TStatement::loadCsv(QString text)
                 for (int k = r + 1; k < sample.size(); ++k)
                     score += sample.at(k).fields.size() == fields.size() ? 1 : 0;
                 if (score > best.score)
-                    best = {separator, quote, r, mapping, score};
+                    best = {separator, quote, r, mapping, score, wasRemembered};
                 break;
             }
         }
@@ -592,6 +714,8 @@ bool TStatement::loadCsv(QString text)
         name = TrimText(name);
     m_rows.erase(m_rows.begin(), m_rows.begin() + best.headerRow + 1);
     m_mapping = best.mapping;
+    if (!best.remembered)
+        roleOfValuta(m_header, m_rows, m_mapping);
     buildLines();
     return true;
 }
@@ -609,10 +733,17 @@ void TStatement::buildLines()
     const auto column = [this](TColumnRole role) { return int(m_mapping.indexOf(role)); };
     const int date = column(TColumnRole::Date);
     const int description = column(TColumnRole::Description);
+    const int operation = column(TColumnRole::Operation);
     const int counterparty = column(TColumnRole::Counterparty);
     const int amount = column(TColumnRole::Amount);
     const int debit = column(TColumnRole::Debit);
     const int credit = column(TColumnRole::Credit);
+    const int currency = column(TColumnRole::Currency);
+    // The description the header's own roles give, whatever the user chose:
+    // a line imported with it is found again.
+    const QList<TColumnRole> own = MatchHeader(m_header);
+    const int ownDescription = int(own.indexOf(TColumnRole::Description));
+    const int ownOperation = int(own.indexOf(TColumnRole::Operation));
     const qsizetype width = m_header.size();
     QStringList amounts;
     for (const TCsvRow& row : m_rows) {
@@ -631,11 +762,25 @@ void TStatement::buildLines()
         if (blank)
             continue;
         const auto at = [&f](int i) { return i >= 0 && i < f.size() ? TrimText(f.at(i)) : QString(); };
+        const auto text = [&at](int i) { return collapseBlanks(at(i)).left(kMaxLineText); };
         TStatementLine line;
         line.line = row.line;
         const QString dateRead = at(date);
-        line.description = collapseBlanks(at(description)).left(kMaxLineText);
-        line.counterparty = collapseBlanks(at(counterparty)).left(kMaxLineText);
+        line.description = lineDescription(text(operation), text(description));
+        line.counterparty = text(counterparty);
+        // Every text of the row, so that which column the description comes
+        // from does not change whether the line is found in the archive.
+        for (int i = 0; i < f.size() && i < width; ++i) {
+            if (i == date || i == amount || i == debit || i == credit || i == currency)
+                continue;
+            if (QString t = text(i); !t.isEmpty() && t != line.description)
+                line.texts.append(std::move(t));
+        }
+        if (ownOperation >= 0) {
+            const QString t = lineDescription(text(ownOperation), text(ownDescription));
+            if (t != line.description && !line.texts.contains(t))
+                line.texts.append(t);
+        }
         bool readable = f.size() >= width && date >= 0 && !row.tooWide;
         for (qsizetype i = width; i < f.size(); ++i)
             readable = readable && TrimText(f.at(i)).isEmpty();
@@ -665,9 +810,15 @@ void TStatement::buildLines()
         if (line.description.isEmpty())
             line.description = line.counterparty;
         readable = readable && !line.description.isEmpty();
-        if (readable) {
+        if (isSummaryRow(f, {date, description, operation, counterparty})) {
+            line.status = TLineStatus::Summary;
+        } else if (readable && !isEuro(at(currency))) {
+            line.status = TLineStatus::Unreadable;
+            line.reason = QStringLiteral("valuta diversa dall'euro");
+        } else if (readable) {
             line.status = TLineStatus::New;
-        } else {
+        }
+        if (line.status != TLineStatus::New) {
             line.rawDate = dateRead;
             line.rawAmount = amountRead;
         }
@@ -683,10 +834,13 @@ struct TOfxReader {
     bool statement = false;
 };
 
-// A transaction's booking date and id as the file writes them.
+// A transaction's booking date and id as the file writes them, and
+// whether it writes an amount at all.
 struct TOfxPosted {
     QByteArray fitid;
+    QByteArray dateText;
     QDate date;
+    bool amount = false;
 };
 
 // The text after tag up to the next tag or line end, within [from, to).
@@ -727,12 +881,16 @@ QList<TOfxPosted> ofxPostedDates(const QByteArray& bytes)
             end = upper.size();
         TOfxPosted transaction;
         transaction.fitid = ofxValue(bytes, upper, "<FITID>", at, end);
-        const QByteArray day = ofxValue(bytes, upper, "<DTPOSTED>", at, end).left(8);
+        transaction.dateText = ofxValue(bytes, upper, "<DTPOSTED>", at, end).left(40);
+        const QByteArray day = transaction.dateText.left(8);
         bool digits = day.size() == 8;
         for (const char c : day)
             digits = digits && c >= '0' && c <= '9';
+        // Year 0 is no date: QDate leaves it invalid.
         if (digits)
             transaction.date = QDate(day.left(4).toInt(), day.mid(4, 2).toInt(), day.mid(6, 2).toInt());
+        // libofx calls an amount valid even when the file has none.
+        transaction.amount = !ofxValue(bytes, upper, "<TRNAMT>", at, end).isEmpty();
         posted.append(transaction);
         at = end;
     }
@@ -759,9 +917,24 @@ void useWrittenDates(QList<TStatementLine>& lines, const QList<QByteArray>& fiti
             found = i;
         else if (!fitids.at(i).isEmpty())
             found = byId.value(fitids.at(i), -1);
-        // Only the day of a date the library read is put right.
-        if (found >= 0 && posted.at(found).date.isValid() && lines.at(i).date.isValid())
-            lines[i].date = posted.at(found).date;
+        TStatementLine& line = lines[i];
+        if (found >= 0) {
+            const TOfxPosted& written = posted.at(found);
+            // Only the day of a date the library read is put right.
+            if (written.date.isValid() && line.date.isValid())
+                line.date = written.date;
+            else if (!written.dateText.isEmpty())
+                line.date = QDate();
+            if (!written.amount)
+                line.status = TLineStatus::Unreadable;
+            line.rawDate = QString::fromLatin1(written.dateText);
+        }
+        // The years the archives are named by, as on the CSV path.
+        if (!line.date.isValid() || line.date.year() < 1 || line.date.year() > 9999)
+            line.status = TLineStatus::Unreadable;
+        if (line.status == TLineStatus::Unreadable && line.rawAmount.isEmpty()
+            && (found < 0 || posted.at(found).amount))
+            line.rawAmount = signedText(line.cents);
     }
 }
 
@@ -785,6 +958,12 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
         line.counterparty = name == memo ? QString() : name;
     } else {
         line.description = name;
+    }
+    line.reference = QString::fromLatin1(reader->fitids.last()).left(kMaxLineText);
+    // Whichever of them the archive holds finds the line there.
+    for (const QString& text : {name, line.reference}) {
+        if (!text.isEmpty() && text != line.description)
+            line.texts.append(text);
     }
     bool readable = !line.description.isEmpty();
     if (data.date_posted_valid) {
@@ -837,36 +1016,354 @@ bool TStatement::loadOfx(const QString& path, const QByteArray& bytes)
 
 QString LineDateText(const TStatementLine& line)
 {
-    return line.status == TLineStatus::Unreadable ? line.rawDate : DateText(line.date);
+    return line.status == TLineStatus::Unreadable || line.status == TLineStatus::Summary
+               ? line.rawDate
+               : DateText(line.date);
 }
 
 QString LineAmountText(const TStatementLine& line)
 {
-    return line.status == TLineStatus::Unreadable ? line.rawAmount : signedText(line.cents);
+    return line.status == TLineStatus::Unreadable || line.status == TLineStatus::Summary
+               ? line.rawAmount
+               : signedText(line.cents);
 }
+
+namespace {
+
+// Lines that stand for a movement: compared with the archives, and chosen for.
+bool isReadable(TLineStatus status)
+{
+    return status != TLineStatus::Unreadable && status != TLineStatus::Summary;
+}
+
+// A movement settled with a receipt, in the archive of the year before its
+// statement line: found by amount and receipt, its due date near the line's.
+struct TSettledKey {
+    int year;
+    qint64 cents;
+    QString receipt;
+    bool operator==(const TSettledKey&) const = default;
+};
+
+size_t qHash(const TSettledKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.year, key.cents, key.receipt);
+}
+
+enum TKeyField { kData, kTotale, kCausale, kSaldato, kRicevuta, kDataSca };
+
+QString foldedWord(QStringView word)
+{
+    QString out;
+    out.reserve(word.size());
+    for (const QChar c : word) {
+        if (c.unicode() < 0x80) {
+            out += c.toLower();
+            continue;
+        }
+        const QString base = QString(c).normalized(QString::NormalizationForm_D);
+        out += (base.isEmpty() ? c : base.at(0)).toLower();
+    }
+    return out;
+}
+
+// Words of four letters or more, case and accents aside, legal forms left out.
+QSet<QString> significantWords(const QString& text)
+{
+    static const QSet<QString> legalForms{
+        QStringLiteral("srl"),   QStringLiteral("spa"),     QStringLiteral("snc"),
+        QStringLiteral("sas"),   QStringLiteral("scarl"),   QStringLiteral("societa"),
+        QStringLiteral("srls"),  QStringLiteral("sapa"),    QStringLiteral("coop"),
+        QStringLiteral("ditta"), QStringLiteral("cooperativa")};
+    QSet<QString> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool letter = i < text.size() && text.at(i).isLetterOrNumber();
+        if (letter && start < 0)
+            start = i;
+        if (!letter && start >= 0) {
+            if (i - start >= 4) {
+                QString word = foldedWord(QStringView(text).sliced(start, i - start));
+                if (!legalForms.contains(word))
+                    words.insert(std::move(word));
+            }
+            start = -1;
+        }
+    }
+    return words;
+}
+
+// True when number stands in text whole, not inside a longer number.
+bool containsNumber(const QString& text, const QString& number)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf(number, at)) >= 0) {
+        const qsizetype end = at + number.size();
+        const bool before = at == 0 || !text.at(at - 1).isLetterOrNumber();
+        const bool after = end == text.size() || !text.at(end).isDigit();
+        if (before && after)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// Presence and due payments in one reading of the archives. With dues
+// null, only presence.
+int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
+{
+    const int causaleWidth = MovementFieldWidth("Causale");
+    static const int entrata = kMovementLayout.indexOf(QLatin1String("Entrata"));
+    static const int pagatore = kMovementLayout.indexOf(QLatin1String("Pagatore"));
+    static const int beneficiario = kMovementLayout.indexOf(QLatin1String("Beneficiario"));
+    const auto fieldOf = [](const char* record, int index) {
+        return DecodeField(record + kMovementLayout.offset(index), kMovementLayout.width(index));
+    };
+    QHash<TSettledKey, QList<qint64>> settled;  // the due days of each
+    TArchiveKeys<TMovementKey> known(
+        {QStringLiteral("Data"), QStringLiteral("Totale"), QStringLiteral("Causale"),
+         QStringLiteral("Saldato"), QStringLiteral("Ricevuta"), QStringLiteral("DataSca")},
+        [](int year, const QStringList& v, QList<TMovementKey>& keys) {
+            // The archive's totals are read as every total is.
+            const QDate date = ParseDate(v.at(kData), year);
+            const std::optional<qint64> cents = AmountCents(v.at(kTotale));
+            if (!date.isValid() || !cents)
+                return false;
+            keys.append({date.toJulianDay(), *cents, v.at(kCausale)});
+            // A settled card also stands for the line whose reference it keeps.
+            if (v.at(kSaldato) == kFlagYes && !v.at(kRicevuta).isEmpty()
+                && v.at(kRicevuta) != v.at(kCausale))
+                keys.append({date.toJulianDay(), *cents, v.at(kRicevuta)});
+            return true;
+        },
+        [&](int year, int n, const char* record, const QStringList& v) {
+            const std::optional<qint64> cents = AmountCents(v.at(kTotale));
+            const QDate due = ParseDate(v.at(kDataSca), year);
+            if (!cents || !due.isValid())
+                return;
+            const bool income = fieldOf(record, entrata) == kFlagYes;
+            const qint64 signedCents = income ? std::llabs(*cents) : -std::llabs(*cents);
+            if (v.at(kSaldato) == kFlagYes) {
+                if (!v.at(kRicevuta).isEmpty())
+                    settled[{year, signedCents, v.at(kRicevuta)}].append(due.toJulianDay());
+                return;
+            }
+            if (!dues || v.at(kSaldato) != kFlagNo || *cents == 0)
+                return;
+            TDuePayment payment;
+            payment.ref = {year, n, RecordFingerprint(record)};
+            payment.dueDate = due;
+            payment.cents = signedCents;
+            payment.causale = v.at(kCausale);
+            payment.counterparty = fieldOf(record, income ? pagatore : beneficiario);
+            dues->append(std::move(payment));
+        });
+    if (dues)
+        dues->clear();
+    // The year before each line's year: its due payments, and its cards
+    // settled by lines of this year.
+    QSet<int> years;
+    for (const TStatementLine& line : lines) {
+        if (isReadable(line.status))
+            years.insert(line.date.year());
+    }
+    for (const int year : std::as_const(years)) {
+        known.load(year);
+        if (year > 1)
+            known.load(year - 1);
+    }
+    const auto keyOf = [&](const TStatementLine& line, const QString& text) {
+        return TMovementKey{line.date.toJulianDay(), line.cents, StoredText(text, causaleWidth)};
+    };
+    const auto settledBefore = [&](const TStatementLine& line, const QString& text) {
+        const auto it = settled.constFind({line.date.year() - 1, line.cents,
+                                           StoredText(text, causaleWidth)});
+        if (it == settled.cend())
+            return false;
+        for (const qint64 day : *it) {
+            if (std::llabs(day - line.date.toJulianDay()) <= kSettleDays)
+                return true;
+        }
+        return false;
+    };
+    for (TStatementLine& line : lines) {
+        if (!isReadable(line.status))
+            continue;
+        bool present = false;
+        const int year = line.date.year();
+        for (qsizetype t = 0; t < line.texts.size() && !present; ++t)
+            present = known.contains(year, keyOf(line, line.texts.at(t)))
+                      || (!settled.isEmpty() && settledBefore(line, line.texts.at(t)));
+        present = present || (!settled.isEmpty() && settledBefore(line, line.description))
+                  || known.presentOrMeet(year, keyOf(line, line.description));
+        if (present)
+            line.status = TLineStatus::Present;
+        else if (line.status == TLineStatus::Present || dues)
+            line.status = TLineStatus::New;
+        if (dues) {
+            line.candidates.clear();
+            line.chosen = -1;
+        }
+    }
+    return known.skipped();
+}
+
+// The candidates of every New line, and the first choice of each.
+void findCandidates(QList<TStatementLine>& lines, const QList<TDuePayment>& dues)
+{
+    QHash<qint64, QList<int>> byAmount;
+    for (int i = 0; i < dues.size(); ++i)
+        byAmount[dues.at(i).cents].append(i);
+    struct TPair {
+        qint64 distance;
+        qint64 due;
+        int line;
+        int candidate;
+    };
+    std::vector<TPair> sure;
+    QHash<int, QStringList> numbers;  // of each due payment's causale, once found
+    for (int l = 0; l < lines.size(); ++l) {
+        TStatementLine& line = lines[l];
+        if (line.status != TLineStatus::New)
+            continue;
+        const auto bucket = byAmount.constFind(line.cents);
+        if (bucket == byAmount.cend())
+            continue;
+        const qint64 day = line.date.toJulianDay();
+        const int year = line.date.year();
+        QSet<QString> words;
+        bool wordsRead = false;
+        const QString lineText = line.description + QLatin1Char(' ') + line.counterparty;
+        for (const int d : *bucket) {
+            const TDuePayment& due = dues.at(d);
+            if ((due.ref.year != year && due.ref.year != year - 1)
+                || std::llabs(due.dueDate.toJulianDay() - day) > kSettleDays)
+                continue;
+            if (!wordsRead) {
+                words = significantWords(lineText);
+                wordsRead = true;
+            }
+            bool isSure = significantWords(due.counterparty).intersects(words);
+            if (!isSure) {
+                auto it = numbers.find(d);
+                if (it == numbers.end())
+                    it = numbers.insert(d, DocumentNumbers(due.causale));
+                for (const QString& number : *it)
+                    isSure = isSure || containsNumber(lineText, number);
+            }
+            line.candidates.append({d, isSure});
+        }
+        std::sort(line.candidates.begin(), line.candidates.end(),
+                  [&](const TSettleCandidate& a, const TSettleCandidate& b) {
+                      const qint64 da = dues.at(a.due).dueDate.toJulianDay();
+                      const qint64 db = dues.at(b.due).dueDate.toJulianDay();
+                      return std::make_tuple(!a.sure, std::llabs(da - day), da)
+                             < std::make_tuple(!b.sure, std::llabs(db - day), db);
+                  });
+        for (int c = 0; c < line.candidates.size() && line.candidates.at(c).sure; ++c) {
+            const qint64 due = dues.at(line.candidates.at(c).due).dueDate.toJulianDay();
+            sure.push_back({std::llabs(due - day), due, l, c});
+        }
+    }
+    // The nearest pairs first: a payment goes to the line nearest its due date.
+    std::sort(sure.begin(), sure.end(), [](const TPair& a, const TPair& b) {
+        return std::tie(a.distance, a.due, a.line) < std::tie(b.distance, b.due, b.line);
+    });
+    QSet<int> taken;
+    for (const TPair& pair : sure) {
+        TStatementLine& line = lines[pair.line];
+        const int due = line.candidates.at(pair.candidate).due;
+        if (line.status != TLineStatus::New || taken.contains(due))
+            continue;
+        taken.insert(due);
+        line.status = TLineStatus::Settle;
+        line.chosen = pair.candidate;
+    }
+}
+
+} // namespace
 
 int MarkPresentLines(QList<TStatementLine>& lines)
 {
-    const int causaleWidth = MovementFieldWidth("Causale");
-    TArchiveKeys<TMovementKey> known(
-        {QStringLiteral("Data"), QStringLiteral("Totale"), QStringLiteral("Causale")},
-        [](int year, const QStringList& v) -> std::optional<TMovementKey> {
-            // The archive's totals are read as every total is.
-            const QDate date = ParseDate(v.at(0), year);
-            const std::optional<qint64> cents = AmountCents(v.at(1));
-            if (!date.isValid() || !cents)
-                return std::nullopt;
-            return TMovementKey{date.toJulianDay(), *cents, v.at(2)};
-        });
-    for (TStatementLine& line : lines) {
-        if (line.status == TLineStatus::Unreadable)
-            continue;
-        const TMovementKey key{line.date.toJulianDay(), line.cents,
-                               StoredText(line.description, causaleWidth)};
-        line.status = known.presentOrMeet(line.date.year(), key) ? TLineStatus::Present
-                                                                  : TLineStatus::New;
+    return compareWithArchives(lines, nullptr);
+}
+
+int MatchStatementLines(QList<TStatementLine>& lines, QList<TDuePayment>& dues)
+{
+    const int skipped = compareWithArchives(lines, &dues);
+    findCandidates(lines, dues);
+    return skipped;
+}
+
+bool SharesSignificantWord(const QString& a, const QString& b)
+{
+    return significantWords(a).intersects(significantWords(b));
+}
+
+QStringList DocumentNumbers(const QString& causale)
+{
+    static const QRegularExpression number(
+        QStringLiteral("(?<![\\w])n(?:r|um)?\\s*[.°º]?\\s*(\\d[\\d/-]*)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList out;
+    auto it = number.globalMatch(causale);
+    while (it.hasNext()) {
+        QString found = it.next().captured(1);
+        while (found.endsWith(QLatin1Char('/')) || found.endsWith(QLatin1Char('-')))
+            found.chop(1);
+        out << found;
     }
-    return known.skipped();
+    return out;
+}
+
+QStringList LineChoices(const TStatementLine& line, const QList<TDuePayment>& dues)
+{
+    if (line.status != TLineStatus::New && line.status != TLineStatus::Settle
+        && line.status != TLineStatus::Skip)
+        return {};
+    QStringList choices{QStringLiteral("Nuovo")};
+    for (const TSettleCandidate& candidate : line.candidates) {
+        const TDuePayment& due = dues.at(candidate.due);
+        choices << QStringLiteral("Salda: %1 %2").arg(due.causale, DateText(due.dueDate));
+    }
+    choices << QStringLiteral("Non importare");
+    return choices;
+}
+
+int LineChoice(const TStatementLine& line)
+{
+    switch (line.status) {
+    case TLineStatus::Settle: return line.chosen + 1;
+    case TLineStatus::Skip: return int(line.candidates.size()) + 1;
+    default: return 0;
+    }
+}
+
+void SetLineChoice(QList<TStatementLine>& lines, int row, int choice)
+{
+    TStatementLine& line = lines[row];
+    const int candidates = int(line.candidates.size());
+    if (choice <= 0 || choice > candidates + 1) {
+        line.status = TLineStatus::New;
+        line.chosen = -1;
+        return;
+    }
+    if (choice == candidates + 1) {
+        line.status = TLineStatus::Skip;
+        line.chosen = -1;
+        return;
+    }
+    const int due = line.candidates.at(choice - 1).due;
+    for (int r = 0; r < lines.size(); ++r) {
+        TStatementLine& other = lines[r];
+        if (r != row && other.status == TLineStatus::Settle
+            && other.candidates.at(other.chosen).due == due) {
+            other.status = TLineStatus::New;
+            other.chosen = -1;
+        }
+    }
+    line.status = TLineStatus::Settle;
+    line.chosen = choice - 1;
 }
 
 QList<TCausaleTemplate> LoadCausali()
@@ -972,28 +1469,61 @@ TRecord StatementMovement(const TStatementLine& line, const QString& holder,
     return lineMovement(movementTemplate(line.cents >= 0, holder), line, holder, causali);
 }
 
-TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
-                             const QList<TCausaleTemplate>& causali,
-                             const std::function<bool(int done)>& step)
+TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDuePayment>& dues,
+                                   const QString& holder, const QList<TCausaleTemplate>& causali,
+                                   const std::function<bool(int done)>& step)
 {
+    const TMovementFields& f = movementFields();
+    static const int ricevuta = kMovementLayout.indexOf(QLatin1String("Ricevuta"));
     TImportResult result;
     const TRecord income = movementTemplate(true, holder);
     const TRecord expense = movementTemplate(false, holder);
     TYearAppender archives;
+    TYearRewriter cards;
     for (TStatementLine& line : lines) {
-        if (line.status != TLineStatus::New)
+        const bool settle = line.status == TLineStatus::Settle && line.chosen >= 0
+                            && line.chosen < line.candidates.size()
+                            && line.candidates.at(line.chosen).due < dues.size();
+        if (line.status != TLineStatus::New && !settle)
             continue;
-        if (step && !step(result.added)) {
+        if (step && !step(result.added + result.settled)) {
             result.stopped = true;
             break;
         }
-        archives.append(line.date.year(),
-                        lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
+        if (settle) {
+            const TDuePayment& due = dues.at(line.candidates.at(line.chosen).due);
+            const bool done = cards.rewrite(due.ref, [&](TRecord& card) {
+                card.set(f.saldato, kFlagYes);
+                if (card.get(ricevuta).isEmpty())
+                    card.set(ricevuta, line.reference.isEmpty() ? line.description : line.reference);
+                // A card never moves between archives.
+                if (line.date.year() == due.ref.year)
+                    card.set(f.data, DateText(line.date));
+            });
+            if (done) {
+                line.status = TLineStatus::Present;
+                ++result.settled;
+            } else {
+                line.status = TLineStatus::Changed;
+                result.changed << line.line;
+            }
+            continue;
+        }
+        archives.add(line.date.year(),
+                     lineMovement(line.cents >= 0 ? income : expense, line, holder, causali));
         line.status = TLineStatus::Present;
         ++result.added;
     }
+    cards.close();
     archives.close();
     return result;
+}
+
+TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
+                             const QList<TCausaleTemplate>& causali,
+                             const std::function<bool(int done)>& step)
+{
+    return ImportStatementLines(lines, {}, holder, causali, step);
 }
 
 QString RememberedHolder()

@@ -3,8 +3,9 @@
 // Bank statements read into movements: the CSV files of home banking (their
 // separator, quote, encoding and header line found by the reader) and OFX or
 // QFX files through libofx. Each line becomes a movement of the year archive
-// of its own date, once: a line equal in date, signed amount and description
-// to a movement already there, or to an earlier line, is left out.
+// of its own date, once: a line equal in date, signed amount and one of its
+// texts to a movement already there, or to an earlier line, is left out; a
+// line that pays a due payment of the archives settles it instead.
 
 #include "core/layouts.h"
 #include "imports/archiveimport.h"
@@ -17,7 +18,11 @@
 #include <functional>
 
 // What a statement column holds.
-enum class TColumnRole { None, Date, Description, Counterparty, Amount, Debit, Credit };
+// Operation is the kind of operation where the details have a column of
+// their own; Currency the currency's code.
+enum class TColumnRole {
+    None, Date, Description, Counterparty, Amount, Debit, Credit, Operation, Currency
+};
 
 // The drop-down text of each role, in the order of the enum.
 QStringList ColumnRoleNames();
@@ -62,7 +67,26 @@ QDate ParseStatementDate(const QString& text, int currentYear);
 // The amount text of the cents without sign: 1234,50.
 QString CentsText(qint64 cents);
 
-enum class TLineStatus { New, Present, Unreadable };
+// New, Settle and Skip are the user's choice for a line: add it, settle a
+// due payment with it, leave it. Changed: the card to settle changed before
+// it could be settled, and the line was left.
+enum class TLineStatus { New, Present, Unreadable, Summary, Settle, Skip, Changed };
+
+// A due payment of the archives a line could settle.
+struct TDuePayment {
+    TRecordRef ref;
+    QDate dueDate;
+    qint64 cents = 0;  // signed as the lines: income positive
+    QString causale;
+    QString counterparty;  // the Beneficiario of an expense, the Pagatore of an income
+};
+
+// A due payment (its place among the due payments) for a line; sure when
+// the counterparty or the document number ties them.
+struct TSettleCandidate {
+    int due = -1;
+    bool sure = false;
+};
 
 // Characters of a description or counterparty kept from the file: far more
 // than the archive stores (it keeps 250), far fewer than a junk field holds,
@@ -78,6 +102,14 @@ struct TStatementLine {
     QString rawAmount;      // unreadable lines only
     QString description;
     QString counterparty;
+    QString reason;     // why unreadable, when there is more to say
+    QString reference;  // the bank's id of the transaction (OFX FITID)
+    // Every text of the line, whatever role its column has: the line is in
+    // the archive when a movement holds any of them.
+    QStringList texts;
+    // Sure ones first, then by the nearest due date, then the earlier.
+    QList<TSettleCandidate> candidates;
+    int chosen = -1;  // the candidate settled, when Settle
 };
 
 // A line's date and signed amount as shown: dd/mm/yyyy and +1234,50, or the
@@ -120,12 +152,39 @@ private:
     QList<TStatementLine> m_lines;
 };
 
-// Marks every readable line New or Present: Present when a movement of its
-// year archive, or an earlier line, has its date, signed amount and
-// description (as stored). Reads the archives that exist and creates none.
-// Returns how many records of those archives could not be read (no date or
-// total to compare): they are skipped. Throws EArchiveError.
+// Marks a readable line Present when a movement of its year archive, or an
+// earlier line, has its date and signed amount and, as its causale or (once
+// settled) its receipt, one of the line's texts as stored; so does a movement
+// of the year before, settled with that receipt, due within kSettleDays. The
+// others keep their choice (a Present line becomes New). Reads the archives
+// that exist and creates none. Returns how many records of those archives
+// could not be read (no date or total to compare): they are skipped. Throws
+// EArchiveError.
 int MarkPresentLines(QList<TStatementLine>& lines);
+
+// Days between a line's date and the due date of a payment it may settle.
+constexpr int kSettleDays = 90;
+
+// MarkPresentLines, and for every other line the unsettled movements of the
+// same direction and amount, in the archive of its year or of the year
+// before, due within kSettleDays of it. Each line with a sure candidate
+// settles the nearest one that no nearer line took; the others are New.
+int MatchStatementLines(QList<TStatementLine>& lines, QList<TDuePayment>& dues);
+
+// True when the texts share a word of four letters or more (case and
+// accents aside), legal forms left out.
+bool SharesSignificantWord(const QString& a, const QString& b);
+// The document numbers a causale names ("n. 123", "nr. 12/2025").
+QStringList DocumentNumbers(const QString& causale);
+
+// The drop-down of a New, Settle or Skip line: "Nuovo", one "Salda: ..." per
+// candidate, "Non importare"; empty for the others.
+QStringList LineChoices(const TStatementLine& line, const QList<TDuePayment>& dues);
+// The line's place in its drop-down.
+int LineChoice(const TStatementLine& line);
+// Sets the choice of lines[row]; a due payment chosen is taken from any
+// other line that was to settle it.
+void SetLineChoice(QList<TStatementLine>& lines, int row, int choice);
 
 // A causale with its text in lower case, for finding it in descriptions.
 struct TCausaleTemplate {
@@ -144,14 +203,24 @@ TRecord StatementMovement(const TStatementLine& line, const QString& holder,
 
 struct TImportResult {
     int added = 0;
+    int settled = 0;
+    QList<int> changed;  // lines whose card changed before it could be settled
     bool stopped = false;
 };
 
-// Appends the New lines one by one, each to its year's archive (created
-// when missing), each append under the archive's lock, and marks each
-// Present once written. step(done) is asked before each record and stops
+// Settles the due payment of each Settle line and appends the New lines,
+// each to its year's archive (created when missing), a batch at a time under
+// the archive's lock, and marks each Present once done. A settled card gets
+// Saldato "Sì", the bank's reference (else the line's description) as its
+// Ricevuta when that is empty, and the line's date as its Data when in the
+// archive's year; it is rewritten only when it still is as it was read, else
+// the line becomes Changed. step(done) is asked before each line and stops
 // the import when it returns false. Throws EArchiveError; what was written
 // before stays.
+TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDuePayment>& dues,
+                                   const QString& holder, const QList<TCausaleTemplate>& causali,
+                                   const std::function<bool(int done)>& step = {});
+// The same without due payments: the New lines are appended.
 TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
                              const QList<TCausaleTemplate>& causali,
                              const std::function<bool(int done)>& step = {});

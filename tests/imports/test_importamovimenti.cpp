@@ -85,13 +85,13 @@ std::function<int(QDialog&)> confirmWith(const QString& holder,
     };
 }
 
-QString closingMessage(int added, int present, int unreadable)
+QString closingMessage(int added, int settled, int skipped)
 {
     return QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: %1\r\n"
-                          "Movimenti già presenti: %2\r\nRighe illeggibili: %3")
+                          "Movimenti saldati: %2\r\nRighe saltate: %3")
         .arg(added)
-        .arg(present)
-        .arg(unreadable);
+        .arg(settled)
+        .arg(skipped);
 }
 
 // The preview's column of a row, as shown.
@@ -372,7 +372,7 @@ void TestImportaMovimenti::statementAddsItsMovements()
         QCOMPARE(archiveLines(services.folder, 2024), nextYear);
     const int added = int(records.size() + nextYear.size());
     QCOMPARE(services.lastBox().kind, TBoxKind::Information);
-    QCOMPARE(services.lastBox().text, closingMessage(added, present, 0));
+    QCOMPARE(services.lastBox().text, closingMessage(added, 0, present));
 }
 
 void TestImportaMovimenti::sameStatementTwiceAddsNothing()
@@ -391,7 +391,7 @@ void TestImportaMovimenti::sameStatementTwiceAddsNothing()
     });
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(statuses, QStringList(4, QStringLiteral("Già presente")));
-    QCOMPARE(services.lastBox().text, closingMessage(0, 4, 0));
+    QCOMPARE(services.lastBox().text, closingMessage(0, 0, 4));
     QCOMPARE(archiveLines(services.folder, 2024), first);
 }
 
@@ -489,7 +489,7 @@ void TestImportaMovimenti::unreadableArchiveRecordIsSkippedAndCounted()
     TfrmImportaMovimenti::Open(nullptr);
     QVERIFY2(summary.endsWith("Schede illeggibili in archivio: 1"), qPrintable(summary));
     QCOMPARE(first, QStringLiteral("Già presente"));
-    QCOMPARE(services.lastBox().text, closingMessage(3, 1, 0));
+    QCOMPARE(services.lastBox().text, closingMessage(3, 0, 1));
 }
 
 void TestImportaMovimenti::notAStatementImportsNothing()
