@@ -48,7 +48,7 @@ void listSection(const TBenchContext& context)
             qFatal("the chosen line did not load its causale");
 
         ReportRatio("plain read of Causali.pro", plain, plain, "plain read");
-        ReportRatio("causale list (filled and sorted)", fill, plain, "plain read");
+        ReportAim("causale list (filled and sorted)", fill, plain);
         ReportRatio("find walking the whole list", walk, plain, "plain read");
         ReportRatio("picking the chosen line (one record)", pick, plain, "plain read");
     }

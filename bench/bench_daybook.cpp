@@ -1,5 +1,6 @@
-// The daybook register: the whole year with its totals, and with a causale
-// filter, against the plain read of the year archive.
+// The daybook register: the whole year in date order with its totals, and
+// with a causale filter, against the plain read of the year archive. The
+// archive's dates are not in order, so the date order is a real sort.
 
 #include "benchsupport.h"
 
@@ -36,9 +37,9 @@ void daybookSection(const TBenchContext& context)
     const double select = TimeIt([&] {
         auto selection = std::make_shared<TDaybookSelection>(QString(), start, end, 2026);
         TListSource source = RegisterSource(selection);
-        const auto pick = source.pick;
-        source.pick = [pick](const QStringList& values) {
-            pick(values);
+        const auto pick = source.pickRecord;
+        source.pickRecord = [pick](const char* record) {
+            pick(record);
             return TPick::leave();
         };
         FillList(path, source);
@@ -49,8 +50,8 @@ void daybookSection(const TBenchContext& context)
 
     ReportRatio("plain read of the year archive", plain, plain, "plain read");
     ReportRatio("selection and totals, no rows kept", select, plain, "plain read");
-    ReportRatio("register of the whole year, totals", all, plain, "plain read");
-    ReportRatio("register with a causale filter", filter, plain, "plain read");
+    ReportAim("register of the whole year in date order", all, plain);
+    ReportAim("register with a causale filter", filter, plain);
     ReportLine("%-44s %d rows, balance %s", "whole year", int(whole.fill.lines.size()),
                qPrintable(MoneyText(whole.totals.balance)));
     ReportLine("%-44s %d rows", "filter \"NUMERO 7\"", int(filtered.fill.lines.size()));

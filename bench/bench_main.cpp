@@ -85,6 +85,7 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     int failures = 0;
+    QStringList aimed;
     for (const auto& [key, run] : BenchSections()) {
         const QString name = QString::fromStdString(key.second);
         if (!only.isEmpty() && !name.contains(only))
@@ -92,16 +93,39 @@ int main(int argc, char* argv[])
         std::printf("\n[%s]\n", qPrintable(name));
         std::fflush(stdout);
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--section"), name, QStringLiteral("--folder"),
                      context.folder, QStringLiteral("--records"),
                      QString::number(context.records)});
-        child.waitForFinished(-1);
+        // The section's lines pass through as they come; those of the lists
+        // held to an aim are kept for the summary.
+        QByteArray pending;
+        const auto pass = [&] {
+            pending += child.readAllStandardOutput();
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QByteArray line = pending.left(end + 1);
+                pending.remove(0, end + 1);
+                std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                if (line.contains(kAimMark))
+                    aimed << QString::fromUtf8(line.trimmed());
+            }
+            std::fflush(stdout);
+        };
+        while (child.state() != QProcess::NotRunning && !child.waitForFinished(200))
+            pass();
+        pass();
+        std::fwrite(pending.constData(), 1, size_t(pending.size()), stdout);
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::printf("  section failed\n");
             ++failures;
         }
+    }
+    if (!aimed.isEmpty()) {
+        std::printf("\n[lists against %.0f x the plain read of their archive]\n", kListAim);
+        for (const QString& line : aimed)
+            std::printf("  %s\n", qPrintable(line));
     }
     return failures == 0 ? 0 : 1;
 }

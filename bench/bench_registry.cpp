@@ -46,7 +46,7 @@ void searchSection(const TBenchContext& context)
         if (editor.lblPosizione->text() != QString::number(record))
             qFatal("the chosen line did not load its card");
         ReportRatio("plain read of Anagrafica.pro", plain, plain, "plain read");
-        ReportRatio("search, no criterion (listed and sorted)", all, plain, "plain read");
+        ReportAim("registry search, no criterion (listed and sorted)", all, plain);
         ReportRatio("picking the chosen line (one card)", pick, plain, "plain read");
     }
     ReportPeak("peak memory, search screen with every card");
@@ -60,7 +60,7 @@ void dueSection(const TBenchContext& context)
         TfrmAnagrafica editor;
         TfrmDaRinnovare summary(&editor);
         BenchSummary(summary, summary.panLista, plain, "plain read of Anagrafica.pro",
-                     "instalments due", "cards listed");
+                     "instalments due", "cards listed", true);
     }
     ReportPeak("peak memory");
 }

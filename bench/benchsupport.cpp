@@ -76,6 +76,14 @@ void ReportRatio(const char* label, double seconds, double reference, const char
     std::fflush(stdout);
 }
 
+void ReportAim(const char* label, double seconds, double plainRead)
+{
+    const double ratio = plainRead > 0 ? seconds / plainRead : 0.0;
+    std::printf("  %-44s %9.3f s  (%5.2f x the plain read; %s %.0f x: %s)\n", label, seconds,
+                ratio, kAimMark, kListAim, ratio <= kListAim ? "yes" : "NO");
+    std::fflush(stdout);
+}
+
 void ReportLine(const char* format, ...)
 {
     std::printf("  ");
@@ -186,11 +194,15 @@ void BenchCardEditor(const TBenchContext& context, const TCardBench& bench)
 }
 
 void BenchSummary(TListDialog& summary, const TListPanel* list, double plain,
-                  const char* plainLabel, const char* label, const char* countLabel)
+                  const char* plainLabel, const char* label, const char* countLabel,
+                  bool aimed)
 {
     const double seconds = TimeIt([&] { summary.FormShow(); });
     ReportRatio(plainLabel, plain, plain, "plain read");
-    ReportRatio(label, seconds, plain, "plain read");
+    if (aimed)
+        ReportAim(label, seconds, plain);
+    else
+        ReportRatio(label, seconds, plain, "plain read");
     ReportLine("%-44s %9d", countLabel, list->rowCount());
 }
 

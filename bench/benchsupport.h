@@ -43,6 +43,11 @@ double PlainWriteSeconds(const QString& folder, qint64 bytes);
 // Prints "label : seconds  (ratio x reference)".
 void ReportRatio(const char* label, double seconds, double reference, const char* referenceName);
 void ReportLine(const char* format, ...);
+// A list timed against the plain read of its archive, with the ratio it is
+// aimed to stay within; the run repeats these lines in its closing summary.
+void ReportAim(const char* label, double seconds, double plainRead);
+inline constexpr double kListAim = 3.0;
+inline constexpr char kAimMark[] = "aim: within";
 // Peak resident memory of this process, in KiB.
 long PeakKiB();
 void ReportPeak(const char* label);
@@ -91,8 +96,10 @@ void BenchCardEditor(const TBenchContext& context, const TCardBench& bench);
 
 // A summary screen shown over the whole archive (FormShow), against the
 // plain read of it, with the lines it listed.
+// aimed: the list is one of those held to kListAim.
 void BenchSummary(TListDialog& summary, const TListPanel* list, double plain,
-                  const char* plainLabel, const char* label, const char* countLabel);
+                  const char* plainLabel, const char* label, const char* countLabel,
+                  bool aimed = false);
 
 // An export screen's preview of the whole archive (it must list rows lines)
 // and its export file, with a plain write of the file's size.

@@ -50,9 +50,10 @@ TListSource CausaleListSource()
 {
     TListSource source;
     source.layout = &kCausaleLayout;
-    source.testFields = {QStringLiteral("Causale")};
-    source.pick = [](const QStringList& values) {
-        return values.at(0).isEmpty() ? TPick::leave() : TPick::take();
+    // Only whether the causale is empty matters: its bytes tell, undecoded.
+    source.pickRecord = [causale = TStoredField(kCausaleLayout, QStringLiteral("Causale"))](
+                            const char* record) {
+        return causale.in(record).isEmpty() ? TPick::leave() : TPick::take();
     };
     source.lines = {CausaleRow()};
     return source;

@@ -435,6 +435,17 @@ void TCardEditor::showRecord(const TRecord& record, int n)
     cardLoaded(record);
     lblPosizione->setText(QString::number(n));
     markCardUnchanged();
+    showCardStatus();
+}
+
+void TCardEditor::showCardStatus()
+{
+    // The idle text invites to store a new card: a stored card says which it is.
+    const int n = cardNumber();
+    if (n == 0)
+        m_status->showIdle();
+    else
+        m_status->label()->setText(QStringLiteral("Scheda n. %1 in archivio.").arg(n));
 }
 
 QStringList TCardEditor::cardImage() const
@@ -510,6 +521,7 @@ void TCardEditor::newCard()
     if (QWidget* first = firstField())
         first->setFocus(Qt::OtherFocusReason);
     markCardUnchanged();
+    showCardStatus();
 }
 
 void TCardEditor::cmdNuovoClick()
@@ -529,6 +541,7 @@ void TCardEditor::cmdDuplicaClick()
     const bool changed = isCardChanged();
     duplicateResets();
     lblPosizione->clear();
+    showCardStatus();
     if (!changed)
         markCardUnchanged();
     try {
@@ -594,6 +607,7 @@ bool TCardEditor::saveCard()
             // The record is written: the card is stored from now on.
             lblPosizione->setText(QString::number(n));
             markCardUnchanged();
+            showCardStatus();
             file.close();
             ShowInfo(this, kSaveAppended);
         }

@@ -154,6 +154,8 @@ private:
 
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
+    // The status line for the card on screen: the idle text for a new card.
+    void showCardStatus();
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
     QList<QLabel*> m_attachmentLabels;
     QStringList m_unchanged;  // cardImage() when last loaded, made new or saved

@@ -30,6 +30,11 @@ constexpr QByteArrayView kAmountCell(
     "<td style=\"text-align: left; mso-number-format:'0\\.00';\" x:num=\"");
 constexpr QByteArrayView kAmountValue("\" sdval=\"");
 constexpr QByteArrayView kAmountFormat("\" sdnum=\"1040;1040;0,00\">");
+// A date gives its day's number as its value and a day/month/year format
+// (GG/MM/AAAA is day/month/year in the Italian format codes sdnum gives).
+constexpr QByteArrayView kDateCell(
+    "<td style=\"text-align: left; mso-number-format:'dd\\/mm\\/yyyy';\" x:num=\"");
+constexpr QByteArrayView kDateFormat("\" sdnum=\"1040;1040;GG/MM/AAAA\">");
 constexpr QByteArrayView kCellEnd("</td>");
 
 // Collects the text and hands it to the device in large pieces.
@@ -115,6 +120,20 @@ qsizetype valueText(qint64 cents, char mark, char* out)
 
 void putCell(TChunkWriter& w, TCellKind kind, QByteArrayView text)
 {
+    if (kind == TCellKind::Date) {
+        if (const std::optional<qint64> day = SpreadsheetDay(text)) {
+            const QByteArray number = QByteArray::number(*day);
+            w.put(kDateCell);
+            w.put(number);
+            w.put(kAmountValue);
+            w.put(number);
+            w.put(kDateFormat);
+            w.putEscaped(text);
+            w.put(kCellEnd);
+            return;
+        }
+        kind = TCellKind::Text;  // a date that cannot be read is shown as the text it is
+    }
     std::optional<qint64> cents;
     if (kind == TCellKind::Amount)
         cents = AmountCents(text);
@@ -134,6 +153,31 @@ void putCell(TChunkWriter& w, TCellKind kind, QByteArrayView text)
 }
 
 } // namespace
+
+std::optional<qint64> SpreadsheetDay(QByteArrayView cp1252)
+{
+    const QByteArrayView t = TrimBytes(cp1252);
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const char c : t) {
+        if (c == '/' && part < 2 && digits[part] > 0) {
+            ++part;
+        } else if (c >= '0' && c <= '9') {
+            parts[part] = parts[part] * 10 + (c - '0');
+            if (++digits[part] > (part == 2 ? 4 : 2))
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || digits[2] != 4)
+        return std::nullopt;
+    const QDate date(parts[2], parts[1], parts[0]);
+    if (!date.isValid() || parts[2] < 1)
+        return std::nullopt;
+    return QDate(1899, 12, 30).daysTo(date);
+}
 
 void TExportRows::reserve(int rows, qsizetype bytes)
 {
@@ -227,10 +271,12 @@ QList<TExportColumn> MovementExportColumns()
     return ExportColumns(kMovementLayout,
                          {
                              {"colTipo", "Tipo movimento", 150, nullptr},
-                             {"colData", "Data operazione", 180, "Data"},
+                             {"colData", "Data operazione", 180, "Data", nullptr,
+                              TCellKind::Date},
                              {"colCausale", "Causale", 300, "Causale"},
                              {"colPromemoria", "Promemoria", 300, "Promemoria"},
-                             {"colDataSca", "Data scadenza", 180, "DataSca"},
+                             {"colDataSca", "Data scadenza", 180, "DataSca", nullptr,
+                              TCellKind::Date},
                              {"colPreavviso", "Giorni preavviso", 150, "Preavviso"},
                              {"colTotale", "Importo in euro", 150, "Totale", nullptr,
                               TCellKind::Amount},

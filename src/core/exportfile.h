@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -28,6 +29,7 @@ using TCellSource = std::function<QByteArrayView(const char* record, QByteArray&
 enum class TCellKind {
     Text,     // shown exactly as stored, never read as a number or a formula
     Amount,   // a signed amount: a number with two decimals; text when unreadable
+    Date,     // a date dd/mm/yyyy: a date the program can sort; text when unreadable
     Untyped   // says nothing and the program guesses, as in files written before
 };
 
@@ -99,6 +101,10 @@ TCellSource FieldCell(const TRecordLayout& layout, const QString& field);
 TCellSource DirectionCell(const TRecordLayout& layout);
 // The field's bytes without decoding, unused bytes left out.
 QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index);
+
+// The day a stored date text d/m/yyyy names (blanks around it allowed), as a
+// spreadsheet counts it: days since 30/12/1899. Nothing for any other text.
+std::optional<qint64> SpreadsheetDay(QByteArrayView cp1252);
 
 // One line of an export's column table.
 struct TExportColumnDef {

@@ -3,12 +3,14 @@
 #include "core/services.h"
 #include "core/widgets.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -258,6 +260,7 @@ void TExportScreen::loadPreview()
         });
     m_skipped = result.skipped;
     m_model->setRows(std::move(rows));
+    fitValueColumns();
     lblScarti->setVisible(m_skipped > 0);
     lblScarti->setText(m_skipped > 0 ? SkippedRecordsText(m_skipped) : QString());
     if (result.archiveFailed) {
@@ -268,6 +271,34 @@ void TExportScreen::loadPreview()
         // The user stopped the reading: a partial preview is never exported.
         cmdEsporta->setEnabled(false);
         reject();
+    }
+}
+
+void TExportScreen::fitValueColumns()
+{
+    // Amounts and dates are never cut: their columns take their widest
+    // value. Digits are of one width in the usual fonts, so only the
+    // longest values of a column are measured.
+    const TExportRows& rows = m_model->rows();
+    const QFontMetrics metrics(grdRecords->font());
+    const int padding = 2 * grdRecords->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int c = 0; c < m_description.columns.size(); ++c) {
+        if (m_description.columns.at(c).kind == TCellKind::Text ||
+            m_description.columns.at(c).kind == TCellKind::Untyped)
+            continue;
+        qsizetype longest = 0;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            longest = std::max(longest, rows.cell(r, c).size());
+        int widest = 0;
+        int measured = 0;
+        for (int r = 0; r < rows.rowCount() && measured < 64; ++r) {
+            if (rows.cell(r, c).size() != longest)
+                continue;
+            widest = std::max(widest, metrics.horizontalAdvance(rows.text(r, c)));
+            ++measured;
+        }
+        const int column = c + 1;
+        grdRecords->setColumnWidth(column, std::max(grdRecords->columnWidth(column), widest + padding));
     }
 }
 

@@ -117,6 +117,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Widens the amount and date columns to their widest value.
+    void fitValueColumns();
+
     TExportDescription m_description;
     QString m_helpTopic;
     THelpViewer m_help = nullptr;

@@ -31,6 +31,13 @@ TLinePiece TLinePiece::joined(const QStringList& names, const QString& separator
     return piece;
 }
 
+TLinePiece TLinePiece::firstOf(const QStringList& names, int width)
+{
+    TLinePiece piece = joined(names, QString(), width);
+    piece.firstFilled = true;
+    return piece;
+}
+
 TLinePiece TLinePiece::literal(const QString& text)
 {
     TLinePiece piece;
@@ -58,6 +65,8 @@ TLineLayout::TLineLayout(std::initializer_list<TLinePiece> pieces) : m_declared(
     for (const TLinePiece& piece : pieces) {
         TPiece compiled;
         compiled.field = piece.kind == TLinePiece::TKind::Field;
+        compiled.first = piece.firstFilled;
+        compiled.amount = piece.value == TLinePiece::TValue::Amount;
         compiled.width = piece.width;
         if (!compiled.field) {
             compiled.text = ToCp1252(piece.text);
@@ -85,6 +94,8 @@ qsizetype TLineLayout::longest() const
             bound += piece.text.size();
         else if (piece.width >= 0)
             bound += piece.width;
+        else if (piece.first)
+            bound += 255;
         else
             bound += piece.text.size() * (piece.fieldSlots.size() - 1) +
                      255 * piece.fieldSlots.size();
@@ -116,9 +127,40 @@ QString TLineLayout::build(const QStringList& values) const
     return FromCp1252(line.constData(), int(line.size()));
 }
 
-void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
-                           const std::vector<int>& widths) const
+namespace {
+
+// "+0,00", "-0": a sign before an amount of zero.
+bool isSignedZero(QByteArrayView text)
 {
+    if (text.size() < 2 || (text[0] != '+' && text[0] != '-'))
+        return false;
+    bool digit = false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == '0')
+            digit = true;
+        else if (text[i] != ',')
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+quint32 TLineLayout::appendTo(QByteArray& out, const char* record,
+                              const std::vector<int>& offsets, const std::vector<int>& widths) const
+{
+    // A field's stored bytes, trimmed: Windows-1252 keeps the codes up to 0x20.
+    auto stored = [&](int slot) {
+        const char* field = record + offsets[size_t(slot)];
+        const auto* bytes = reinterpret_cast<const unsigned char*>(field + 1);
+        int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
+        int first = 0;
+        while (first < length && bytes[first] <= 0x20)
+            ++first;
+        while (length > first && bytes[length - 1] <= 0x20)
+            --length;
+        return QByteArrayView(field + 1 + first, length - first);
+    };
     // Room for the longest line the pieces can give, written in place.
     qsizetype bound = 0;
     for (const TPiece& piece : m_pieces) {
@@ -135,6 +177,8 @@ void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vecto
     out.resize(start + bound);
     char* const begin = out.data() + start;
     char* at = begin;
+    quint32 cut = 0;
+    int fieldPiece = 0;
     for (const TPiece& piece : m_pieces) {
         if (!piece.field) {
             std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
@@ -142,32 +186,41 @@ void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vecto
             continue;
         }
         char* const pieceStart = at;
-        for (qsizetype k = 0; k < piece.fieldSlots.size(); ++k) {
-            if (k > 0) {
-                std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
-                at += piece.text.size();
+        if (piece.first) {
+            for (const int slot : piece.fieldSlots) {
+                const QByteArrayView text = stored(slot);
+                if (!text.isEmpty()) {
+                    std::memcpy(at, text.data(), size_t(text.size()));
+                    at += text.size();
+                    break;
+                }
             }
-            const int slot = piece.fieldSlots.at(k);
-            const char* field = record + offsets[size_t(slot)];
-            const auto* bytes = reinterpret_cast<const unsigned char*>(field + 1);
-            int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
-            // The trim on the bytes: Windows-1252 keeps the codes up to 0x20.
-            int first = 0;
-            while (first < length && bytes[first] <= 0x20)
-                ++first;
-            while (length > first && bytes[length - 1] <= 0x20)
-                --length;
-            std::memcpy(at, field + 1 + first, size_t(length - first));
-            at += length - first;
+        } else {
+            for (qsizetype k = 0; k < piece.fieldSlots.size(); ++k) {
+                if (k > 0) {
+                    std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
+                    at += piece.text.size();
+                }
+                QByteArrayView text = stored(piece.fieldSlots.at(k));
+                if (piece.amount && isSignedZero(text))
+                    text = text.sliced(1);  // zero is neither income nor expense: 0,00
+                std::memcpy(at, text.data(), size_t(text.size()));
+                at += text.size();
+            }
         }
         if (piece.width >= 0) {
             char* const end = pieceStart + piece.width;
             if (at < end)
                 std::memset(at, ' ', size_t(end - at));
+            else if (at > end && fieldPiece < 32 &&
+                     std::any_of(end, at, [](char c) { return static_cast<unsigned char>(c) > 0x20; }))
+                cut |= quint32(1) << fieldPiece;  // more than blanks left out
             at = end;
         }
+        ++fieldPiece;
     }
     out.resize(start + (at - begin));
+    return cut;
 }
 
 int CompareLines(QByteArrayView a, QByteArrayView b)
@@ -223,10 +276,18 @@ void TListLines::append(const QString& text, int record, int variant)
     close(start, record, variant);
 }
 
-void TListLines::close(qsizetype start, int record, int variant)
+void TListLines::close(qsizetype start, int record, int variant, quint32 cut, quint64 key)
 {
     const int length = int(m_pool.size() - start);
-    m_entries.push_back({start, length, record, 0, variant});
+    m_entries.push_back({start, length, record, key, variant, cut});
+}
+
+void TListLines::sortByKey()
+{
+    // Record numbers rise in archive order: no stable sort, and no buffer, is needed.
+    std::sort(m_entries.begin(), m_entries.end(), [](const TEntry& x, const TEntry& y) {
+        return x.key != y.key ? x.key < y.key : x.record < y.record;
+    });
 }
 
 void TListLines::sort()
@@ -374,6 +435,7 @@ TListColumns::TListColumns(const QList<TLineLayout>& layouts)
                 for (qsizetype j = 0; j < n; ++j) {
                     if (pieces.at(j).kind == TKind::Field && k++ == source.index) {
                         span = spans[size_t(j)];
+                        span.fieldPiece = source.index;
                         break;
                     }
                 }
@@ -397,6 +459,15 @@ QByteArrayView TListColumns::cell(QByteArrayView line, int variant, int c) const
     const qsizetype begin = std::clamp<qsizetype>(span.beginFromEnd ? n - span.begin : span.begin, 0, n);
     const qsizetype end = std::clamp<qsizetype>(span.endFromEnd ? n - span.end : span.end, begin, n);
     return TrimBytes(line.sliced(begin, end - begin));
+}
+
+bool TListColumns::isCut(const TListLines& lines, int i, int c) const
+{
+    const int variant = lines.variant(i);
+    if (variant < 0 || size_t(variant) >= m_spans.size())
+        return false;
+    const int piece = m_spans[size_t(variant)][size_t(c)].fieldPiece;
+    return piece >= 0 && piece < 32 && (lines.cut(i) >> piece & 1u);
 }
 
 namespace {
@@ -583,11 +654,15 @@ struct TLowerTable {
     }
 };
 
-bool containsLoweredBytes(QByteArrayView line, QByteArrayView lowerKey)
+} // namespace
+
+bool ContainsLoweredBytes(QByteArrayView line, QByteArrayView lowerKey)
 {
     static const TLowerTable table;
     const qsizetype n = line.size();
     const qsizetype m = lowerKey.size();
+    if (m == 0)
+        return true;
     if (m > n)
         return false;
     const auto* text = reinterpret_cast<const unsigned char*>(line.data());
@@ -604,7 +679,29 @@ bool containsLoweredBytes(QByteArrayView line, QByteArrayView lowerKey)
     return false;
 }
 
-} // namespace
+std::optional<QByteArray> LowerKeyBytes(const QString& typed)
+{
+    const QString key = typed.toLower();
+    QByteArray bytes = ToCp1252(key);
+    if (FromCp1252(bytes.constData(), int(bytes.size())) != key)
+        return std::nullopt;
+    return bytes;
+}
+
+TStoredField::TStoredField(const TRecordLayout& layout, const QString& name)
+{
+    const int index = layout.indexOf(name);
+    Q_ASSERT_X(index >= 0, "TStoredField", qPrintable(name));
+    m_offset = layout.offset(index);
+    m_width = layout.width(index);
+}
+
+QByteArrayView TStoredField::in(const char* record) const
+{
+    const char* field = record + m_offset;
+    const int length = std::min<int>(static_cast<unsigned char>(field[0]), m_width);
+    return TrimBytes(QByteArrayView(field + 1, length));
+}
 
 QString& LastFindKey(const QString& screenKind)
 {
@@ -626,10 +723,10 @@ TFindOutcome FindInList(int count, const std::function<QByteArrayView(int)>& lin
     const QString key = typed.toLower();
     // The lines hold Windows-1252 only: a key with any other character, like
     // an empty key, is found nowhere.
-    const QByteArray bytes = ToCp1252(key);
-    const bool searchable =
-        !key.isEmpty() && FromCp1252(bytes.constData(), int(bytes.size())) == key;
-    auto matches = [&](int i) { return searchable && containsLoweredBytes(lineAt(i), bytes); };
+    const std::optional<QByteArray> lowered = LowerKeyBytes(typed);
+    const QByteArray bytes = lowered.value_or(QByteArray());
+    const bool searchable = !key.isEmpty() && lowered.has_value();
+    auto matches = [&](int i) { return searchable && ContainsLoweredBytes(lineAt(i), bytes); };
 
     const bool fresh = key != lastKey;
     const int start = fresh ? 0 : selected;
@@ -668,6 +765,14 @@ QStringList TCriteria::fields() const
     for (const TActive& a : m_active)
         names.append(a.field);
     return names;
+}
+
+QList<std::optional<QByteArray>> TCriteria::keyBytes() const
+{
+    QList<std::optional<QByteArray>> keys;
+    for (const TActive& a : m_active)
+        keys.append(LowerKeyBytes(a.key));
+    return keys;
 }
 
 bool TCriteria::matches(const QStringList& values) const
@@ -722,7 +827,9 @@ TListFill FillList(const QString& path, const TListSource& source)
     fill.lines.reserve(total, qsizetype(total) * longest);
     file.scan([&](int n, const char* record) {
         TPick pick = TPick::take();
-        if (source.pick) {
+        if (source.pickRecord) {
+            pick = source.pickRecord(record);
+        } else if (source.pick) {
             values.clear();
             for (size_t i = 0; i < tests.offsets.size(); ++i)
                 values.append(DecodeField(record + tests.offsets[i], tests.widths[i]));
@@ -741,8 +848,9 @@ TListFill FillList(const QString& path, const TListSource& source)
         const TFieldSpots& spots = lines[size_t(pick.variant)];
         QByteArray& pool = fill.lines.pool();
         const qsizetype start = pool.size();
-        source.lines.at(pick.variant).appendTo(pool, record, spots.offsets, spots.widths);
-        fill.lines.close(start, n, pick.variant);
+        const quint32 cut =
+            source.lines.at(pick.variant).appendTo(pool, record, spots.offsets, spots.widths);
+        fill.lines.close(start, n, pick.variant, cut, pick.key);
         return true;
     });
     file.close();

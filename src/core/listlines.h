@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One piece of a line.
@@ -25,6 +26,7 @@ struct TLinePiece {
     QStringList fields;     // Field: one record field, or several joined by separator
     QString separator;
     int width = -1;         // Field: filled with blanks and cut to width; -1 leaves it as it is
+    bool firstFilled = false;  // Field: only the first of its fields that is not empty
     TValue value = TValue::Text;
     QString text;           // Literal
 
@@ -32,6 +34,8 @@ struct TLinePiece {
     static TLinePiece field(const QString& name, int width = -1);
     // Several fields, each trimmed, joined by separator, then padded and cut as one.
     static TLinePiece joined(const QStringList& names, const QString& separator, int width = -1);
+    // The first of several fields that is not empty, trimmed, padded and cut.
+    static TLinePiece firstOf(const QStringList& names, int width = -1);
     static TLinePiece literal(const QString& text);
     // A field holding an amount text (1234,50 or +1234,50), or a date text (dd/mm/yyyy).
     static TLinePiece amount(const QString& name, int width = -1);
@@ -57,12 +61,15 @@ public:
     qsizetype longest() const;
     // Appends the line, built straight from a record's bytes, to out;
     // offsets and widths locate the fields of fieldNames() in the record.
-    void appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
-                  const std::vector<int>& widths) const;
+    // Returns which field pieces were cut to their width: bit k for the k-th.
+    quint32 appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
+                     const std::vector<int>& widths) const;
 
 private:
     struct TPiece {
         bool field = false;
+        bool first = false;
+        bool amount = false;
         QByteArray text;       // literal, or the separator of joined fields
         QList<int> fieldSlots; // indexes of its fields in fieldNames()
         int width = -1;
@@ -95,6 +102,8 @@ public:
     int record(int i) const { return m_entries[size_t(i)].record; }
     // Which of the source's line layouts built line i.
     int variant(int i) const { return m_entries[size_t(i)].variant; }
+    // The field pieces of line i that were cut to their width (bit k, k-th piece).
+    quint32 cut(int i) const { return m_entries[size_t(i)].cut; }
 
     void append(const QString& text, int record, int variant = 0);
     // Room for that many lines of that many bytes in all, before filling.
@@ -102,20 +111,24 @@ public:
     // Puts the lines in list order; lines that compare equal keep the order
     // of their record numbers (the archive's order).
     void sort();
+    // Puts the lines in the order of the keys their picks gave, and of their
+    // record numbers within one key.
+    void sortByKey();
     void clear();
 
     // Building a line in place: remember pool().size(), append the line's
     // bytes to pool(), then close() it.
     QByteArray& pool() { return m_pool; }
-    void close(qsizetype start, int record, int variant = 0);
+    void close(qsizetype start, int record, int variant = 0, quint32 cut = 0, quint64 key = 0);
 
 private:
     struct TEntry {
         qsizetype offset;
         int length;
         int record;
-        quint64 key = 0;  // for sorting: eight bytes of the line, lowered
+        quint64 key = 0;  // for sorting: the pick's key, or eight bytes of the line, lowered
         int variant = 0;
+        quint32 cut = 0;
     };
     QByteArray m_pool;
     std::vector<TEntry> m_entries;
@@ -148,6 +161,8 @@ public:
     {
         return cell(lines.bytes(i), lines.variant(i), c);
     }
+    // True when column c of line i holds a field cut to its width.
+    bool isCut(const TListLines& lines, int i, int c) const;
 
 private:
     // Where a column lies in a line: each end counted from the line's start,
@@ -158,6 +173,7 @@ private:
         bool beginFromEnd = false;
         bool endFromEnd = true;
         bool present = false;
+        int fieldPiece = -1;  // which field piece of the layout; -1 for a literal
     };
     QList<TColumn> m_columns;
     std::vector<std::vector<TSpan>> m_spans;  // per layout, per column
@@ -172,6 +188,22 @@ std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& column
 
 // True when lowerKey (already in lower case) occurs in text in lower case.
 bool ContainsLowered(QStringView text, QStringView lowerKey);
+// The same on Windows-1252 bytes, lowerKey lowered by LowerKeyBytes.
+bool ContainsLoweredBytes(QByteArrayView text, QByteArrayView lowerKey);
+// A key typed as text, in lower case and in Windows-1252; nothing when it
+// holds a character that code cannot hold, so that it is found nowhere.
+std::optional<QByteArray> LowerKeyBytes(const QString& typed);
+
+// A field of a record's bytes, trimmed, without decoding it.
+class TStoredField {
+public:
+    TStoredField(const TRecordLayout& layout, const QString& name);
+    QByteArrayView in(const char* record) const;
+
+private:
+    int m_offset;
+    int m_width;
+};
 
 // The last key of the list find of one kind of screen, shared by every use
 // of that screen in the process; empty at start.
@@ -198,6 +230,9 @@ public:
     QStringList fields() const;
     // values are the active criteria's fields, in the order of fields().
     bool matches(const QStringList& values) const;
+    // The active criteria's keys in lower case and Windows-1252, in the
+    // order of fields(); nothing for a key no stored text can hold.
+    QList<std::optional<QByteArray>> keyBytes() const;
 
 private:
     struct TActive {
@@ -212,10 +247,11 @@ struct TPick {
     enum class TVerdict { Take, Leave, Unreadable };
     TVerdict verdict = TVerdict::Take;
     int variant = 0;  // which of the source's line layouts builds its line
+    quint64 key = 0;  // the line's place in a list ordered by key (TListLines::sortByKey)
 
-    static TPick take(int variant = 0) { return {TVerdict::Take, variant}; }
-    static TPick leave() { return {TVerdict::Leave, 0}; }
-    static TPick unreadable() { return {TVerdict::Unreadable, 0}; }
+    static TPick take(int variant = 0, quint64 key = 0) { return {TVerdict::Take, variant, key}; }
+    static TPick leave() { return {TVerdict::Leave, 0, 0}; }
+    static TPick unreadable() { return {TVerdict::Unreadable, 0, 0}; }
 };
 
 // How a screen fills its list from an archive.
@@ -224,6 +260,9 @@ struct TListSource {
     // Decoded first and handed to pick; pick may be empty (every record is taken).
     QStringList testFields;
     std::function<TPick(const QStringList& values)> pick;
+    // Instead of the two above: a pick that reads the record's bytes itself,
+    // so that nothing is decoded for the records it leaves.
+    std::function<TPick(const char* record)> pickRecord;
     // The line layouts; a taken record's line is built by the one its pick
     // names, straight from the record's bytes.
     QList<TLineLayout> lines;

@@ -53,7 +53,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-void TListModel::setLines(TListLines lines, TListColumns columns, bool sorted)
+void TListModel::setLines(TListLines lines, TListColumns columns, TListOrder order)
 {
     beginResetModel();
     m_lines = std::move(lines);
@@ -61,14 +61,16 @@ void TListModel::setLines(TListLines lines, TListColumns columns, bool sorted)
     m_order.clear();
     m_sortColumn = -1;
     m_descending = false;
-    if (sorted)
+    if (order == TListOrder::Text)
         m_lines.sort();
+    else if (order == TListOrder::Key)
+        m_lines.sortByKey();
     endResetModel();
 }
 
 void TListModel::clear()
 {
-    setLines({}, m_columns, false);
+    setLines({}, m_columns, TListOrder::Archive);
 }
 
 int TListModel::rowCount(const QModelIndex& parent) const
@@ -109,6 +111,8 @@ QVariant TListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(alignmentOf(m_columns, index.column()));
     case RecordRole:
         return recordAt(index.row());
+    case CutRole:
+        return isCut(index.row(), index.column());
     default:
         return {};
     }
@@ -159,6 +163,23 @@ void TListModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+QString TListDelegate::shownText(const QModelIndex& index, const QFontMetrics& metrics)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || !index.data(TListModel::CutRole).toBool())
+        return text;
+    // Qt's own elision, to a hair narrower than the whole cut text: its
+    // last letters give way to the ellipsis.
+    return metrics.elidedText(text, Qt::ElideRight, metrics.horizontalAdvance(text) - 1);
+}
+
+void TListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(TListModel::CutRole).toBool())
+        option->text = shownText(index, option->fontMetrics);
+}
+
 TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_model(new TListModel(this))
 {
@@ -184,6 +205,7 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
     lstRecords = new QTableView(this);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     lstRecords->setModel(m_model);
+    lstRecords->setItemDelegate(new TListDelegate(lstRecords));
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -221,11 +243,9 @@ TListPanel::TListPanel(const TListKind& kind, QWidget* parent)
         if (!m_fitting)
             m_userSized = true;
     });
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
-        const QModelIndex current = lstRecords->currentIndex();
-        if (current.isValid())
-            lstRecords->scrollTo(current);
-    });
+    // A new order is read from its start: the selection follows its line,
+    // the view shows the top.
+    connect(m_model, &QAbstractItemModel::layoutChanged, lstRecords, &QTableView::scrollToTop);
     lstRecords->installEventFilter(this);
     lstRecords->viewport()->installEventFilter(this);
     measureColumns();
@@ -279,15 +299,24 @@ void TListPanel::measureColumns()
     const int arrow = header.height() + 8;
     const int rows = m_model->rowCount();
     // A sample spread over the list: measuring every row would cost as much
-    // as the list is long.
+    // as the list is long. Of the sample, only the cells with the most
+    // letters are measured: shaping a text is what costs.
     const int sample = std::min(rows, 200);
+    constexpr int kMeasured = 8;
     m_natural.assign(size_t(m_model->columnCount()), 0);
+    std::vector<std::pair<qsizetype, int>> lengths;  // letters, row
     for (int c = 0; c < m_model->columnCount(); ++c) {
         int width = header.horizontalAdvance(m_model->columns().column(c).header) + arrow;
+        lengths.clear();
         for (int k = 0; k < sample; ++k) {
             const int row = int(qint64(k) * rows / sample);
-            width = std::max(width, cells.horizontalAdvance(m_model->cellAt(row, c)) + padding);
+            lengths.emplace_back(m_model->cellBytes(row, c).size(), row);
         }
+        const auto measured = lengths.begin() + std::min<qsizetype>(kMeasured, lengths.size());
+        std::partial_sort(lengths.begin(), measured, lengths.end(),
+                          [](const auto& x, const auto& y) { return x.first > y.first; });
+        for (auto it = lengths.begin(); it != measured; ++it)
+            width = std::max(width, cells.horizontalAdvance(m_model->cellAt(it->second, c)) + padding);
         m_natural[size_t(c)] = width;
     }
     m_userSized = false;
@@ -362,7 +391,7 @@ bool TListPanel::load(const QString& path, const TListSource& source)
 void TListPanel::setLines(TListFill fill)
 {
     lstRecords->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_model->setLines(std::move(fill.lines), std::move(fill.columns), m_kind.sorted);
+    m_model->setLines(std::move(fill.lines), std::move(fill.columns), m_kind.order);
     measureColumns();
     lblIlleggibili->setText(UnreadableText(fill.unreadable));
     lblIlleggibili->setVisible(fill.unreadable > 0);
@@ -568,10 +597,24 @@ TListSource CriteriaSource(const TRecordLayout& layout, const TCriteria& criteri
 {
     TListSource source;
     source.layout = &layout;
-    source.testFields = criteria.fields();
     if (criteria.activeCount() > 0) {
-        source.pick = [criteria](const QStringList& values) {
-            return criteria.matches(values) ? TPick::take() : TPick::leave();
+        // Each criterion against its field's stored bytes: nothing is decoded.
+        std::vector<std::pair<TStoredField, QByteArray>> tests;
+        bool possible = true;
+        const QStringList fields = criteria.fields();
+        const QList<std::optional<QByteArray>> keys = criteria.keyBytes();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            possible = possible && keys.at(i).has_value();
+            tests.emplace_back(TStoredField(layout, fields.at(i)), keys.at(i).value_or(QByteArray()));
+        }
+        source.pickRecord = [tests = std::move(tests), possible](const char* record) {
+            if (!possible)
+                return TPick::leave();
+            for (const auto& [field, key] : tests) {
+                if (!ContainsLoweredBytes(field.in(record), key))
+                    return TPick::leave();
+            }
+            return TPick::take();
         };
     }
     source.lines = {line};

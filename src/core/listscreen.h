@@ -6,7 +6,7 @@
 // adds a few handlers:
 //
 //   1. a TListKind (screen name for the last find key, whether it forgets
-//      the key on show, sorted or archive order, font size, texts of the
+//      the key on show, the list's own order, font size, texts of the
 //      print and close buttons);
 //   2. a TListSource (listlines.h): the fields to test, a pick that keeps,
 //      leaves or reports a record as unreadable (a register's pick can add
@@ -28,6 +28,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QLabel;
@@ -37,10 +38,14 @@ class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
 
+// A list's own order: its lines sorted as texts, in the order of the keys
+// their picks gave (archive order within a key), or in archive order.
+enum class TListOrder { Text, Key, Archive };
+
 struct TListKind {
     QString name;                  // the screen's class name; keys its last find key
     bool forgetKeyOnShow = true;
-    bool sorted = true;            // false: archive order
+    TListOrder order = TListOrder::Text;
     int pointSize = 12;
     bool countLabel = false;       // lblTrovate under the list
     QString printText = QStringLiteral("Stampa");
@@ -54,11 +59,13 @@ struct TListKind {
 // order, or the order of the column last sorted by (sort()).
 class TListModel : public QAbstractTableModel {
 public:
-    enum { RecordRole = Qt::UserRole + 1 };
+    // RecordRole: the line's record number; CutRole: true when the cell's
+    // field was cut to the width its line gives it.
+    enum { RecordRole = Qt::UserRole + 1, CutRole };
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setLines(TListLines lines, TListColumns columns, bool sorted);
+    void setLines(TListLines lines, TListColumns columns, TListOrder order);
     void clear();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -72,6 +79,11 @@ public:
     QString lineAt(int row) const { return m_lines.text(lineOf(row)); }
     int recordAt(int row) const { return m_lines.record(lineOf(row)); }
     QString cellAt(int row, int column) const;
+    QByteArrayView cellBytes(int row, int column) const
+    {
+        return m_columns.cell(m_lines, lineOf(row), column);
+    }
+    bool isCut(int row, int column) const { return m_columns.isCut(m_lines, lineOf(row), column); }
     const TListColumns& columns() const { return m_columns; }
 
 private:
@@ -82,6 +94,18 @@ private:
     std::vector<int> m_order;  // line of each row; empty in the list's own order
     int m_sortColumn = -1;
     bool m_descending = false;
+};
+
+// Draws the cells of a list: a field cut to its width in the line ends in
+// "…", as a cell too narrow for its text does, so a cut word never looks whole.
+class TListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The text a cell shows before the view fits it to the column.
+    static QString shownText(const QModelIndex& index, const QFontMetrics& metrics);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // The result part of a list screen.

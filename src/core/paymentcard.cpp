@@ -160,8 +160,10 @@ void ApplyLoadedCaption(QLabel* label, const TRecord& record)
         SetAmountCaption(label, false);
 }
 
-QString SignedTotal(bool income, bool expense, const QString& amount)
+QString SignedTotal(bool income, bool expense, const QString& amount, bool signZero)
 {
+    if (!signZero && AmountCents(QStringView(amount)) == std::optional<qint64>(0))
+        return TrimText(amount);
     QString sign;
     if (income)
         sign = QStringLiteral("+");
@@ -409,8 +411,12 @@ void TPaymentCardEditor::cardLoaded(const TRecord& record)
 void TPaymentCardEditor::completeRecord(TRecord& record)
 {
     // Only the record gets the new sign: txtTotale keeps what was loaded.
-    record.set(QStringLiteral("Totale"),
-               SignedTotal(optEntrata->isChecked(), optUscita->isChecked(), txtImporto->text()));
+    // A movement's sign says its kind to the register even at zero; a
+    // causale is a template, whose zero is just 0,00.
+    const bool causale = m_pickerMode == QLatin1String("causali");
+    record.set(QStringLiteral("Totale"), SignedTotal(optEntrata->isChecked(),
+                                                     optUscita->isChecked(), txtImporto->text(),
+                                                     !causale));
 }
 
 void TPaymentCardEditor::impPagatoreClick()

@@ -1,5 +1,6 @@
 #include "core/textutils.h"
 
+#include "core/cp1252.h"
 #include "core/services.h"
 
 #include <QVarLengthArray>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 QString TrimText(const QString& s)
@@ -156,6 +158,48 @@ QDate ParseDate(const QString& s, int currentYear)
         return {};
     const QDate date(year, *month, *day);
     return date.isValid() ? date : QDate();
+}
+
+QDate ParseDate(QByteArrayView cp1252, int currentYear)
+{
+    const QByteArrayView t = TrimBytes(cp1252);
+    auto digit = [&t](qsizetype i) { return t[i] >= '0' && t[i] <= '9'; };
+    if (t.size() == 10 && t[2] == '/' && t[5] == '/' && digit(0) && digit(1) && digit(3) &&
+        digit(4) && digit(6) && digit(7) && digit(8) && digit(9)) {
+        auto number = [&t](qsizetype from, qsizetype count) {
+            int n = 0;
+            for (qsizetype i = from; i < from + count; ++i)
+                n = n * 10 + (t[i] - '0');
+            return n;
+        };
+        const int year = number(6, 4);
+        const QDate date(year, number(3, 2), number(0, 2));
+        return year >= 1 && date.isValid() ? date : QDate();
+    }
+    return ParseDate(FromCp1252(t.data(), int(t.size())), currentYear);
+}
+
+std::optional<int> WholeNumber(QByteArrayView cp1252)
+{
+    const QByteArrayView t = TrimBytes(cp1252);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    if (i == t.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (t[i] - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(value);
 }
 
 bool IsDate(const QString& s, int currentYear)

@@ -24,6 +24,9 @@ double Rounder(double x, int digits);
 // Parses a date text; the current year fills a missing year and anchors
 // two-digit years. Returns an invalid QDate when the text is not a date.
 QDate ParseDate(const QString& s, int currentYear);
+// The same on a stored text in Windows-1252, trimmed first; a plain
+// dd/mm/yyyy is read without decoding it.
+QDate ParseDate(QByteArrayView cp1252, int currentYear);
 bool IsDate(const QString& s, int currentYear);
 bool IsDate(const QString& s);  // against today's year
 
@@ -35,6 +38,10 @@ bool IsDate(const QString& s);  // against today's year
 // reads its amounts here.
 std::optional<qint64> AmountCents(QStringView text);
 std::optional<qint64> AmountCents(QByteArrayView cp1252);
+
+// A whole number as QString::toInt reads it (sign, digits), from a stored
+// text trimmed first; nothing when it is not one or does not fit an int.
+std::optional<int> WholeNumber(QByteArrayView cp1252);
 
 // Amount text with a comma and 2 (or, for 4, two to four) decimals.
 QString NormalizeAmount(const QString& s, int decimals);

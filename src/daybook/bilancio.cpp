@@ -33,7 +33,7 @@ TListKind TfrmBilancio::Kind()
     TListKind kind;
     kind.name = QStringLiteral("TfrmBilancio");
     kind.forgetKeyOnShow = false;  // the key carries over from one register to the next
-    kind.sorted = false;           // archive order
+    kind.order = TListOrder::Key;  // by date, archive order within a day
     kind.pointSize = 12;
     kind.printText = QStringLiteral("Stampa contavia");
     kind.closeName = QStringLiteral("btnEsci");

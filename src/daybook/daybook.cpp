@@ -159,13 +159,22 @@ QString YearArchiveName(const QString& year)
 }
 
 TCausaleFilter::TCausaleFilter(const QString& typed)
-    : m_typed(typed), m_key(typed.toLower()), m_active(!TrimText(typed).isEmpty())
+    : m_typed(typed),
+      m_key(typed.toLower()),
+      m_keyBytes(LowerKeyBytes(typed)),
+      m_active(!TrimText(typed).isEmpty())
 {
 }
 
 bool TCausaleFilter::matches(const QString& causale) const
 {
-    return !m_active || causale.toLower().contains(m_key);
+    return !m_active || ContainsLowered(causale, m_key);
+}
+
+bool TCausaleFilter::matches(QByteArrayView causale) const
+{
+    // A filter with a character no stored causale can hold matches none.
+    return !m_active || (m_keyBytes && ContainsLoweredBytes(causale, *m_keyBytes));
 }
 
 QString TCausaleFilter::caption() const
@@ -276,30 +285,62 @@ TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& dat
     return TRegisterPick::Unsigned;
 }
 
+TRegisterPick TDaybookSelection::pick(QByteArrayView causale, QByteArrayView data,
+                                      QByteArrayView totale, QDate* listedOn)
+{
+    if (!m_filter.matches(causale))
+        return TRegisterPick::Left;
+    const QDate date = ParseDate(data, m_currentYear);
+    if (!date.isValid()) {
+        ++m_unreadable;
+        return TRegisterPick::Unreadable;
+    }
+    if (date < m_start || date > m_end)
+        return TRegisterPick::Left;
+    const QByteArrayView amount = TrimBytes(totale);
+    const std::optional<qint64> cents = AmountCents(amount);
+    if (!cents) {
+        ++m_unreadable;
+        return TRegisterPick::Unreadable;
+    }
+    const char sign = amount.at(0);  // a number is never empty
+    m_totals.add(QLatin1Char(sign), *cents);
+    if (listedOn)
+        *listedOn = date;
+    if (sign == '+')
+        return TRegisterPick::Income;
+    if (sign == '-')
+        return TRegisterPick::Expense;
+    return TRegisterPick::Unsigned;
+}
+
 TListSource RegisterSource(const std::shared_ptr<TDaybookSelection>& selection)
 {
-    // Without a filter the causale is only needed for the line.
-    const bool filtered = selection->filter().active();
+    // The three fields are read as stored; a line is made only for the
+    // movements listed, and its date is its place in the register.
     TListSource source;
     source.layout = &kMovementLayout;
-    source.testFields = {QStringLiteral("Data"), QStringLiteral("Totale")};
-    if (filtered)
-        source.testFields.prepend(QStringLiteral("Causale"));
-    source.pick = [selection, filtered](const QStringList& v) {
-        const int first = filtered ? 1 : 0;
-        switch (selection->pick(filtered ? v.at(0) : QString(), v.at(first), v.at(first + 1))) {
+    source.pickRecord = [selection, causale = TStoredField(kMovementLayout, QStringLiteral("Causale")),
+                         data = TStoredField(kMovementLayout, QStringLiteral("Data")),
+                         totale = TStoredField(kMovementLayout, QStringLiteral("Totale"))](
+                            const char* record) {
+        QDate date;
+        const TRegisterPick pick =
+            selection->pick(causale.in(record), data.in(record), totale.in(record), &date);
+        const quint64 day = quint64(date.toJulianDay());
+        switch (pick) {
         case TRegisterPick::Left:
             return TPick::leave();
         case TRegisterPick::Unreadable:
             return TPick::unreadable();
         case TRegisterPick::Income:
-            return TPick::take(0);
+            return TPick::take(0, day);
         case TRegisterPick::Expense:
-            return TPick::take(1);
+            return TPick::take(1, day);
         case TRegisterPick::Unsigned:
             break;
         }
-        return TPick::take(2);
+        return TPick::take(2, day);
     };
     source.lines = RegisterLines();
     return source;
@@ -311,6 +352,7 @@ TRegisterContent LoadRegister(const TDaybookRequest& request, int currentYear)
                                                          request.end, currentYear);
     TRegisterContent content;
     content.fill = FillList(request.archive, RegisterSource(selection));
+    content.fill.lines.sortByKey();
     content.totals = selection->totals();
     return content;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // An amount in cents. Wide enough that a year of the largest amounts a
 // record can hold cannot overflow.
@@ -82,12 +83,15 @@ public:
     explicit TCausaleFilter(const QString& typed);
     bool active() const { return m_active; }
     bool matches(const QString& causale) const;
+    // The same on a stored causale in Windows-1252.
+    bool matches(QByteArrayView causale) const;
     // The filter as the register's header shows it: trimmed, or "- - -".
     QString caption() const;
 
 private:
     QString m_typed;
     QString m_key;
+    std::optional<QByteArray> m_keyBytes;
     bool m_active;
 };
 
@@ -136,6 +140,10 @@ public:
     // Decides on a movement from its stored Causale, Data and Totale, and
     // counts the amount of a listed one.
     TRegisterPick pick(const QString& causale, const QString& data, const QString& totale);
+    // The same on the stored fields in Windows-1252, read without decoding;
+    // date gets the operation date of a listed movement.
+    TRegisterPick pick(QByteArrayView causale, QByteArrayView data, QByteArrayView totale,
+                       QDate* date = nullptr);
 
     const TDaybookTotals& totals() const { return m_totals; }
     int unreadable() const { return m_unreadable; }
@@ -157,8 +165,9 @@ const QList<TLineLayout>& RegisterLines();
 // the totals of those it lists.
 TListSource RegisterSource(const std::shared_ptr<TDaybookSelection>& selection);
 
-// The register of a request: its rows in archive order, each with its record
-// number, how many records could not be read, and the totals.
+// The register of a request: its rows in date order (archive order within a
+// day), each with its record number, how many records could not be read,
+// and the totals.
 struct TRegisterContent {
     TListFill fill;
     TDaybookTotals totals;

@@ -12,14 +12,27 @@ bool IsInstalmentDue(const QDate& dueDate, int noticeDays, const QDate& today)
     return dueDate.addDays(-qint64(noticeDays)) <= today;
 }
 
-TPick InstalmentPick(const QStringList& values, const QDate& today)
+namespace {
+
+bool isZeroAmount(QByteArrayView stored)
 {
-    const QDate due = ParseDate(values.at(0), today.year());
-    bool number = false;
-    const int notice = values.at(1).toInt(&number);
-    if (!due.isValid() || !number)
+    if (TrimBytes(stored).isEmpty())
+        return true;
+    const std::optional<qint64> cents = AmountCents(stored);
+    return cents && *cents == 0;
+}
+
+} // namespace
+
+TPick InstalmentPick(const TInstalmentFields& card, const QDate& today)
+{
+    if (isZeroAmount(card.totale) && isZeroAmount(card.rata))
+        return TPick::leave();
+    const QDate due = ParseDate(card.scadenza, today.year());
+    const std::optional<int> notice = WholeNumber(card.preavviso);
+    if (!due.isValid() || !notice)
         return TPick::unreadable();
-    return IsInstalmentDue(due, notice, today) ? TPick::take() : TPick::leave();
+    return IsInstalmentDue(due, *notice, today) ? TPick::take() : TPick::leave();
 }
 
 const TLineLayout& InstalmentRow()
@@ -28,7 +41,7 @@ const TLineLayout& InstalmentRow()
         TLinePiece::joined({QStringLiteral("Cognome"), QStringLiteral("Nome")},
                            QStringLiteral(" "), 30),
         TLinePiece::literal(QStringLiteral("  Tel. ")),
-        TLinePiece::field(QStringLiteral("Recapito"), 12),
+        TLinePiece::firstOf(RegistryPhoneFields(), 12),
         TLinePiece::literal(QStringLiteral("  Scad. ")),
         TLinePiece::date(QStringLiteral("Scadenza"), 10),
         TLinePiece::literal(QStringLiteral("  Rata: € ")),
@@ -43,8 +56,16 @@ TListSource InstalmentSource(const QDate& today)
 {
     TListSource source;
     source.layout = &kRegistryLayout;
-    source.testFields = {QStringLiteral("Scadenza"), QStringLiteral("Preavviso")};
-    source.pick = [today](const QStringList& values) { return InstalmentPick(values, today); };
+    // Four fields read as stored, none decoded: the rule needs no more.
+    source.pickRecord = [today, scadenza = TStoredField(kRegistryLayout, QStringLiteral("Scadenza")),
+                         preavviso = TStoredField(kRegistryLayout, QStringLiteral("Preavviso")),
+                         totale = TStoredField(kRegistryLayout, QStringLiteral("Totale")),
+                         rata = TStoredField(kRegistryLayout, QStringLiteral("Rata"))](
+                            const char* record) {
+        return InstalmentPick({scadenza.in(record), preavviso.in(record), totale.in(record),
+                               rata.in(record)},
+                              today);
+    };
     source.lines = {InstalmentRow()};
     return source;
 }

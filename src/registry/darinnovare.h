@@ -9,9 +9,18 @@ class TfrmAnagrafica;
 // An instalment is listed from the first day of its notice period on, on
 // its due date and every day after it.
 bool IsInstalmentDue(const QDate& dueDate, int noticeDays, const QDate& today);
-// The pick over Scadenza and Preavviso: a due date that is not a date or a
-// notice that is not a whole number makes the record unreadable.
-TPick InstalmentPick(const QStringList& values, const QDate& today);
+// The stored fields the summary reads of a card, in Windows-1252.
+struct TInstalmentFields {
+    QByteArrayView scadenza;
+    QByteArrayView preavviso;
+    QByteArrayView totale;
+    QByteArrayView rata;
+};
+// A card whose Totale and Rata are both zero (or empty) records no
+// instalment purchase and is left out, whatever its dates. Otherwise a due
+// date that is not a date or a notice that is not a whole number makes the
+// record unreadable.
+TPick InstalmentPick(const TInstalmentFields& card, const QDate& today);
 TListSource InstalmentSource(const QDate& today);
 // The line of a card in the instalments summary.
 const TLineLayout& InstalmentRow();

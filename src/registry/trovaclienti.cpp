@@ -13,6 +13,13 @@ QString RegistryArchivePath()
     return InstallPath(QStringLiteral("Anagrafica.pro"));
 }
 
+const QStringList& RegistryPhoneFields()
+{
+    static const QStringList fields = {QStringLiteral("Recapito"), QStringLiteral("TelCasa"),
+                                       QStringLiteral("TelUff"), QStringLiteral("TelCel")};
+    return fields;
+}
+
 const TLineLayout& RegistryRow()
 {
     static const TLineLayout row{
@@ -23,7 +30,7 @@ const TLineLayout& RegistryRow()
         TLinePiece::literal(QStringLiteral("  Zona: ")),
         TLinePiece::field(QStringLiteral("Zona"), 24),
         TLinePiece::literal(QStringLiteral("  Tel. ")),
-        TLinePiece::field(QStringLiteral("Recapito"), 14),
+        TLinePiece::firstOf(RegistryPhoneFields(), 14),
         TLinePiece::literal(QStringLiteral("  Note: ")),
         TLinePiece::field(QStringLiteral("Note")),
     };

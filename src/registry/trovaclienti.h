@@ -13,6 +13,9 @@ QString RegistryArchivePath();
 
 // The line of a card in the search result.
 const TLineLayout& RegistryRow();
+// The "Tel." of a card's line: the first of these fields that is filled
+// (the preferred contact, then home, office and mobile telephone).
+const QStringList& RegistryPhoneFields();
 
 // What a pick copies into its owner in a movement or causale mode: the
 // owner's control names with their texts. Empty for "clienti", which loads

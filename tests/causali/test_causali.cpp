@@ -143,6 +143,9 @@ void TestCausali::savedRecordMatchesTheByteTable_data()
     QTest::newRow("expense of 12") << false << "12" << QByteArray("12,00") << QByteArray("-12,00");
     QTest::newRow("expense, one decimal") << false << "1234,5" << QByteArray("1234,50")
                                           << QByteArray("-1234,50");
+    // A causale is a template: its zero is neither income nor expense.
+    QTest::newRow("expense of zero") << false << "0" << QByteArray("0,00") << QByteArray("0,00");
+    QTest::newRow("income of zero") << true << "0,00" << QByteArray("0,00") << QByteArray("0,00");
     // A 15-character amount leaves room for only its first 14 after the sign.
     QTest::newRow("full-width amount") << true << "123456789012,34" << QByteArray("123456789012,34")
                                        << QByteArray("+123456789012,3");
@@ -194,6 +197,13 @@ void TestCausali::savedRecordMatchesTheByteTable()
     QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
     QCOMPARE(m_services->lastBox().kind, TBoxKind::Information);
     QCOMPARE(m_services->lastBox().text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+    // The stored card is no longer one ready to be stored; a new one is.
+    auto* status = m_editor->findChild<QLabel*>(QStringLiteral("panInfo"));
+    QCOMPARE(status->text(), QStringLiteral("Scheda n. 1 in archivio."));
+    command(QStringLiteral("cmdNuovo"))->click();
+    QCOMPARE(status->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+    command(QStringLiteral("cmdUltimo"))->click();
+    QCOMPARE(status->text(), QStringLiteral("Scheda n. 1 in archivio."));
 }
 
 void TestCausali::checksInOrder_data()

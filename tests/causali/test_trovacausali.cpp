@@ -141,6 +141,14 @@ void TestTrovaCausali::line_data()
         << "  Luce \t" << " Rossi " << "Sole" << " +1,00 "
         << QString("Luce").leftJustified(48) + "  Da: " + QString("Rossi").leftJustified(34) +
                "  A: " + QString("Sole").leftJustified(34) + "  Importo: +1,00";
+    // An expense of zero stored with its sign (as causali once were) shows none.
+    const QString zeroLine = QString("Quota").leftJustified(48) + "  Da: " +
+                             QString("Rossi").leftJustified(34) + "  A: " +
+                             QString("Sole").leftJustified(34) + "  Importo: 0,00";
+    QTest::newRow("expense of zero") << "Quota" << "Rossi" << "Sole" << "-0,00" << zeroLine;
+    QTest::newRow("income of zero") << "Quota" << "Rossi" << "Sole" << "+0" << zeroLine.chopped(3);
+    QTest::newRow("a small expense keeps its sign")
+        << "Quota" << "Rossi" << "Sole" << "-0,01" << zeroLine.chopped(4) + "-0,01";
 }
 
 void TestTrovaCausali::line()

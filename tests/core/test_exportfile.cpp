@@ -153,6 +153,7 @@ void TestExportFile::cellKinds_data()
         return ExpectedAmount(text, value).written;
     };
     const auto text = [](const QByteArray& text) { return TExpectedCell(text).written; };
+    const auto date = [](const QByteArray& text, int day) { return ExpectedDate(text, day).written; };
 
     QTest::newRow("leading zeros") << TCellKind::Text << "00100" << text("00100");
     QTest::newRow("formula") << TCellKind::Text << "=1+1" << text("=1+1");
@@ -172,6 +173,17 @@ void TestExportFile::cellKinds_data()
     QTest::newRow("amount with markup")
         << TCellKind::Amount << "+1<b>" << text("+1&lt;b&gt;");
     QTest::newRow("empty amount") << TCellKind::Amount << "" << text("");
+    // Dates are days counted from 30/12/1899, as both programs count them.
+    QTest::newRow("date") << TCellKind::Date << "05/03/2024" << date("05/03/2024", 45356);
+    QTest::newRow("first day counted") << TCellKind::Date << "31/12/1899" << date("31/12/1899", 1);
+    QTest::newRow("leap day") << TCellKind::Date << "29/02/2024" << date("29/02/2024", 45351);
+    QTest::newRow("short date, blanks trimmed")
+        << TCellKind::Date << " 5/3/2024 " << date("5/3/2024", 45356);
+    QTest::newRow("date that does not exist") << TCellKind::Date << "31/02/2024" << text("31/02/2024");
+    QTest::newRow("date without a year") << TCellKind::Date << "05/03" << text("05/03");
+    QTest::newRow("two-digit year") << TCellKind::Date << "05/03/24" << text("05/03/24");
+    QTest::newRow("date with letters") << TCellKind::Date << "5 marzo 2024" << text("5 marzo 2024");
+    QTest::newRow("empty date") << TCellKind::Date << "" << text("");
     QTest::newRow("untyped")
         << TCellKind::Untyped << "00100" << QByteArray("<td style=\"text-align: left;\">00100</td>");
 }

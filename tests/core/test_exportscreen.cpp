@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -96,6 +97,7 @@ private slots:
     void unreachableArchiveExportsNothing();
     void skippedRecordsAreSaid();
     void keysAndNames();
+    void amountColumnTakesItsWidestValue();
 
 private:
     void writeArchive(const QList<TRecord>& records);
@@ -315,6 +317,26 @@ void TestExportScreen::skippedRecordsAreSaid()
     const QByteArray text = FileBytes(screen.exportPath());
     QCOMPARE(text.count("<tr>"), 4);
     QVERIFY(!text.contains("rotto"));
+}
+
+// An amount is never clipped in the preview, however narrow its column's
+// width in the file.
+void TestExportScreen::amountColumnTakesItsWidestValue()
+{
+    TRecord wide = movement(QStringLiteral("Grande"));
+    wide.set(QStringLiteral("Totale"), QStringLiteral("-123456789012,34"));
+    writeArchive({movement(QStringLiteral("Piccolo")), wide});
+    TExportDescription description = smallDescription(TExportWording::Archive);
+    description.columns.append({QStringLiteral("colTotale"), QStringLiteral("Importo"), 20, {},
+                                FieldCell(kMovementLayout, QStringLiteral("Totale")),
+                                TCellKind::Amount});
+    TTestExport screen(description, archive());
+    showScreen(screen);
+    QTRY_COMPARE(screen.model()->rowCount(), 2);
+    const QFontMetrics metrics(screen.grdRecords->font());
+    QVERIFY(screen.grdRecords->columnWidth(3) >
+            metrics.horizontalAdvance(QStringLiteral("-123456789012,34")));
+    screen.cmdEsci->click();
 }
 
 void TestExportScreen::keysAndNames()

@@ -1,4 +1,5 @@
 #include "core/listscreen.h"
+#include "core/recordfile.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
 
@@ -18,6 +19,9 @@ private slots:
     void lastKeyKeptOrForgottenAsTheScreenSays();
     void failedLoadKeepsWhatIsOnScreen();
     void textColumnsGiveWayToTheAmount();
+    void cutFieldsEndInAnEllipsis_data();
+    void cutFieldsEndInAnEllipsis();
+    void headerClickShowsTheTop();
     void criteriaRunByEnter_data();
     void criteriaRunByEnter();
     void findAndPickByKeyboard();
@@ -29,12 +33,32 @@ TListKind kindNamed(const QString& name, bool sorted, bool forget)
 {
     TListKind kind;
     kind.name = name;
-    kind.sorted = sorted;
+    kind.order = sorted ? TListOrder::Text : TListOrder::Archive;
     kind.forgetKeyOnShow = forget;
     kind.printText = QStringLiteral("Stampa contavia");
     kind.closeName = QStringLiteral("btnEsci");
     kind.closeText = QStringLiteral("Esci");
     return kind;
+}
+
+// An archive of movements whose causali are those texts, listed by a line
+// of one piece: the causale cut to width.
+TListFill fillFromArchive(const QString& path, const QStringList& causali, int width)
+{
+    TRecordFile file(path, kMovementLayout.size());
+    file.open();
+    for (const QString& causale : causali) {
+        TRecord record(kMovementLayout);
+        record.set(QStringLiteral("Causale"), causale);
+        file.append(record);
+    }
+    file.close();
+    TListSource source;
+    source.layout = &kMovementLayout;
+    source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"), width),
+                                TLinePiece::literal(QStringLiteral("  Data: ")),
+                                TLinePiece::date(QStringLiteral("Data"))}};
+    return FillList(path, source);
 }
 
 TListFill fillOf(const QStringList& lines)
@@ -182,6 +206,68 @@ void TestListScreen::textColumnsGiveWayToTheAmount()
     QCOMPARE(header->sectionSize(0), 50);
 }
 
+void TestListScreen::cutFieldsEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("line");  // the cell as the line holds it
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("longer than its width") << "Bianchi Ripamonti" << "Bianchi Ripa" << true;
+    QTest::newRow("as long as its width") << "Rossi Mario1" << "Rossi Mario1" << false;
+    QTest::newRow("shorter") << "Verdi" << "Verdi" << false;
+    QTest::newRow("blanks past the width only") << "Neri   " + QString(20, u' ') << "Neri" << false;
+}
+
+// A field cut to its width in the line shows Qt's ellipsis in its cell,
+// never a word cut short that looks whole; the line itself, which the find
+// and the print use, stays as the archive's rule makes it.
+void TestListScreen::cutFieldsEndInAnEllipsis()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, line);
+    QFETCH(bool, cut);
+    QTemporaryDir dir;
+    TListPanel panel(kindNamed(QStringLiteral("cut"), true, true), nullptr);
+    panel.resize(900, 300);
+    panel.setLines(fillFromArchive(dir.filePath(QStringLiteral("2024.eur")), {stored}, 12));
+    QCOMPARE(panel.model()->cellAt(0, 0), line);
+    QVERIFY(panel.model()->lineAt(0).startsWith(line.leftJustified(12) + QStringLiteral("  Data: ")));
+    const QModelIndex cell = panel.model()->index(0, 0);
+    QCOMPARE(cell.data(TListModel::CutRole).toBool(), cut);
+    QVERIFY(!panel.model()->index(0, 1).data(TListModel::CutRole).toBool());
+
+    const QFontMetrics metrics(panel.lstRecords->font());
+    const QString shown = TListDelegate::shownText(cell, metrics);
+    if (cut) {
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(line.startsWith(shown.chopped(1)));
+        QVERIFY(metrics.horizontalAdvance(shown) < metrics.horizontalAdvance(line));
+    } else {
+        QCOMPARE(shown, line);
+    }
+}
+
+// After a click on a header the list is read from its top; the selected
+// line stays selected wherever the new order puts it.
+void TestListScreen::headerClickShowsTheTop()
+{
+    QTemporaryDir dir;
+    QStringList causali;
+    for (int i = 0; i < 300; ++i)
+        causali << QStringLiteral("Causale %1").arg(i, 3, 10, QLatin1Char('0'));
+    TListPanel panel(kindNamed(QStringLiteral("top"), true, true), nullptr);
+    panel.resize(700, 300);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.setLines(fillFromArchive(dir.filePath(QStringLiteral("2024.eur")), causali, 40));
+    panel.selectRow(250);
+    const int record = panel.selectedRecord();
+    QScrollBar* bar = panel.lstRecords->verticalScrollBar();
+    QTRY_VERIFY(bar->value() > 0);
+
+    panel.lstRecords->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(panel.selectedRecord(), record);
+    QCOMPARE(panel.model()->cellAt(0, 0), QStringLiteral("Causale 299"));
 void TestListScreen::criteriaRunByEnter_data()
 {
     // Each key is pressed in the criterion named; searched says whether the

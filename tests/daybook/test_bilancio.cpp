@@ -487,14 +487,18 @@ void TestBilancio::findKeyOutlivesTheScreen()
 
 void TestBilancio::printing()
 {
+    // Appended out of date order, as an imported statement leaves them:
+    // the register, on screen and printed, goes by date.
     WriteMoves(m_services->folder + QStringLiteral("2024.eur"),
                {{"10/01/2024", "Affitto", "+1250,00"},
                 {"31/02/2024", "Data guasta", "+5,00"},
-                {"11/01/2024", "Luce", "-300,50"}});
+                {"09/01/2024", "Luce", "-300,50"}});
     QTemporaryDir dir;
     m_services->printAnswer = true;
     m_services->printFile = dir.filePath(QStringLiteral("contavia%1.pdf"));
     runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        QCOMPARE(r.panLista->model()->recordAt(0), 3);
+        QCOMPARE(r.panLista->model()->recordAt(1), 1);
         auto* print = r.findChild<QPushButton*>(QStringLiteral("btnStampa"));
         print->click();
         print->click();
@@ -519,8 +523,8 @@ void TestBilancio::printing()
     // Title, rows in order, the five closing lines, the note, the footer.
     const QStringList expected = {
         "CONTAVIA E BILANCIO - Causale : - - -",
-        "ENTRATA Affitto",
         "USCITA Luce",
+        "ENTRATA Affitto",
         "- - - - - - - - - - - - - - - -",
         "INTERVALLO SELEZIONATO : Dal 01/01/2024 al 31/12/2024",
         "TOTALE ENTRATE : 1250,00 €",

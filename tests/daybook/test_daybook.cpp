@@ -1,3 +1,4 @@
+#include "core/cp1252.h"
 #include "core/recordfile.h"
 #include "daybookfixture.h"
 #include "core/textutils.h"
@@ -25,6 +26,7 @@ private slots:
     void filterCaption();
     void registerRows();
     void loadRegister();
+    void registerInDateOrder();
     void printTexts();
 };
 
@@ -215,6 +217,14 @@ void TestDaybook::selection()
     QFETCH(TRegisterPick, pick);
     TDaybookSelection selection(filter, QDate(2024, 3, 1), QDate(2024, 3, 31), 2026);
     QCOMPARE(int(selection.pick(causale, data, totale)), int(pick));
+    // The register reads the stored bytes: the same verdict, the listed day.
+    TDaybookSelection stored(filter, QDate(2024, 3, 1), QDate(2024, 3, 31), 2026);
+    QDate day;
+    QCOMPARE(int(stored.pick(ToCp1252(causale), ToCp1252(data), ToCp1252(totale), &day)),
+             int(pick));
+    QVERIFY(stored.totals().balance == selection.totals().balance);
+    if (pick == TRegisterPick::Income || pick == TRegisterPick::Expense)
+        QCOMPARE(day, ParseDate(data, 2026));
     QCOMPARE(selection.unreadable(), pick == TRegisterPick::Unreadable ? 1 : 0);
     const TDaybookTotals& t = selection.totals();
     const bool listed = pick == TRegisterPick::Income || pick == TRegisterPick::Expense ||
@@ -295,6 +305,36 @@ void TestDaybook::loadRegister()
     QCOMPARE(rent.fill.lines.size(), 2);
     QCOMPARE(rent.fill.unreadable, 0);
     QCOMPARE(MoneyText(rent.totals.balance), QStringLiteral("1249,50 €"));
+}
+
+// Statements imported after the fact append movements out of date order:
+// the register lists them by date, in archive order within a day, with the
+// same totals as in any order.
+void TestDaybook::registerInDateOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2024.eur"));
+    WriteMoves(path, {{"01/12/2024", "Affitto", "+100,00"},
+                        {"28/11/2024", "Luce", "-20,00"},
+                        {"10/11/2024", "Acqua", "-5,50"},
+                        {"31/02/2024", "Damaged", "+5,00"},
+                        {"01/12/2024", "Rimborso", "7,00"},
+                        {"10/11/2024", "Gas", "-0,00"},
+                        {" 1/12/2024", "Saldo", "+1,00"},
+                        {"15/11/2024", "Fuori", "+9,00"}});
+    const TRegisterContent reg = LoadRegister(
+        {path, QString(), "01/11/2024", "31/12/2024", QDate(2024, 11, 1), QDate(2024, 12, 31)}, 2026);
+    QList<int> records;
+    for (int i = 0; i < reg.fill.lines.size(); ++i)
+        records << reg.fill.lines.record(i);
+    QCOMPARE(records, (QList<int>{3, 6, 8, 2, 1, 5, 7}));
+    QCOMPARE(reg.fill.unreadable, 1);
+    QCOMPARE(MoneyText(reg.totals.income), QStringLiteral("110,00 €"));
+    QCOMPARE(MoneyText(reg.totals.expense), QStringLiteral("-25,50 €"));
+    QCOMPARE(MoneyText(reg.totals.balance), QStringLiteral("91,50 €"));
+    // An expense of zero is listed as an expense, its amount without a sign.
+    QVERIFY(reg.fill.lines.text(1).startsWith(QStringLiteral("USCITA   Gas")));
+    QVERIFY(reg.fill.lines.text(1).endsWith(QStringLiteral("  Importo: 0,00")));
 }
 
 void TestDaybook::printTexts()

@@ -45,11 +45,17 @@ const QList<TTricky>& trickyFields()
         {"whole amount", "Totale", 6, "+7", "7,00", true},
         {"third decimal", "Totale", 6, "-0,125", "-0,13", true},
         {"damaged amount", "Totale", 6, "+12,3,4", "+12,3,4"},
+        // Dates are dates to Calc (it can sort them), shown day/month/year.
+        {"date", "Data", 1, "05/03/2024", "05/03/2024", true},
+        {"short date", "DataSca", 4, "5/3/2024", "05/03/2024", true},
+        {"date that does not exist", "Data", 1, "31/02/2024", "31/02/2024"},
+        {"date without a year", "DataSca", 4, "05/03", "05/03"},
     };
     return table;
 }
 
 constexpr int kAmountColumn = 6;  // "Importo in euro"
+constexpr int kDateColumns[] = {1, 4};  // "Data operazione", "Data scadenza"
 
 const TShownRow& headers()
 {
@@ -64,8 +70,8 @@ const TShownRow& headers()
 } // namespace
 
 // The movement export as LibreOffice Calc opens it: every cell shown as
-// stored, codes kept as text, amounts numbers with two decimals, and no text
-// ever run as a formula.
+// stored, codes kept as text, amounts numbers with two decimals, dates
+// dates, and no text ever run as a formula.
 class TestExpCalc : public QObject {
     Q_OBJECT
 private slots:
@@ -129,6 +135,9 @@ void TestExpCalc::cellsAreShownAsStored()
                 cells << (tricky.number ? ShownNumber(tricky.shown) : ShownText(tricky.shown));
             else if (column == kAmountColumn)
                 cells << ShownNumber(QStringLiteral("10,00"));
+            else if (std::find(std::begin(kDateColumns), std::end(kDateColumns), column) !=
+                     std::end(kDateColumns))
+                cells << ShownNumber(preview.at(row * columns + column));
             else
                 cells << ShownText(preview.at(row * columns + column));
         }

@@ -142,8 +142,9 @@ void TestExpMovimenti::exportsTheYearInFileOrder()
 
     auto rest = [](const QByteArray& tipo, const QByteArray& causale, const TExpectedCell& totale,
                    const QByteArray& saldato) {
-        return ExpectedRow({tipo, "05/03/2024", causale, "Chiamare l'amministratore",
-                            "31/03/2024", "10", totale, "Niccol\xF2 Rossi", "Via Po 3, Torino",
+        return ExpectedRow({tipo, ExpectedDate("05/03/2024", 45356), causale,
+                            "Chiamare l'amministratore", ExpectedDate("31/03/2024", 45382), "10",
+                            totale, "Niccol\xF2 Rossi", "Via Po 3, Torino",
                             "RSSNCL80A01L219X", "01234567890", "Fornitori", "n.rossi@posta.it",
                             "Bonifico", "Condominio Sole", "Corso Francia 1", "CRO 5521",
                             "Rata 1 di 3", "Ordinaria", saldato});

@@ -1,3 +1,4 @@
+#include "core/cp1252.h"
 #include "pdftext.h"
 #include "registry/anagrafica.h"
 #include "registry/darinnovare.h"
@@ -59,24 +60,44 @@ void TestDaRinnovare::instalmentRule_data()
     QTest::addColumn<QString>("preavviso");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<int>("verdict");
+    QTest::addColumn<QString>("totale");
+    QTest::addColumn<QString>("rata");
     const int take = int(TPick::TVerdict::Take);
     const int leave = int(TPick::TVerdict::Leave);
     const int unreadable = int(TPick::TVerdict::Unreadable);
     const QDate june10(2024, 6, 10);
-    QTest::newRow("first day of the notice") << "20/06/2024" << "10" << june10 << take;
-    QTest::newRow("one day before it") << "20/06/2024" << "9" << june10 << leave;
-    QTest::newRow("due today, no notice") << "10/06/2024" << "0" << june10 << take;
-    QTest::newRow("due tomorrow, no notice") << "11/06/2024" << "0" << june10 << leave;
-    QTest::newRow("long overdue") << "01/01/2020" << "999" << june10 << take;
-    QTest::newRow("notice back over a leap day") << "01/03/2024" << "2" << QDate(2024, 2, 28) << take;
-    QTest::newRow("leap day not yet") << "01/03/2024" << "1" << QDate(2024, 2, 28) << leave;
-    QTest::newRow("notice across the year") << "05/01/2025" << "9" << QDate(2024, 12, 27) << take;
-    QTest::newRow("date without a year") << "20/6" << "10" << june10 << take;
-    QTest::newRow("two-digit year") << "20/06/24" << "10" << june10 << take;
-    QTest::newRow("date that does not exist") << "31/02/2024" << "0" << june10 << unreadable;
-    QTest::newRow("empty date") << "" << "0" << june10 << unreadable;
-    QTest::newRow("notice not a number") << "20/06/2024" << "1a" << june10 << unreadable;
-    QTest::newRow("empty notice") << "01/01/2020" << "" << june10 << unreadable;
+    // A card with an instalment purchase.
+    const auto instalment = [](const char* name, const char* scadenza, const char* preavviso,
+                               const QDate& today, int verdict) {
+        QTest::newRow(name) << scadenza << preavviso << today << verdict << "1200,00" << "100,00";
+    };
+    instalment("first day of the notice", "20/06/2024", "10", june10, take);
+    instalment("one day before it", "20/06/2024", "9", june10, leave);
+    instalment("due today, no notice", "10/06/2024", "0", june10, take);
+    instalment("due tomorrow, no notice", "11/06/2024", "0", june10, leave);
+    instalment("long overdue", "01/01/2020", "999", june10, take);
+    instalment("notice back over a leap day", "01/03/2024", "2", QDate(2024, 2, 28), take);
+    instalment("leap day not yet", "01/03/2024", "1", QDate(2024, 2, 28), leave);
+    instalment("notice across the year", "05/01/2025", "9", QDate(2024, 12, 27), take);
+    instalment("date without a year", "20/6", "10", june10, take);
+    instalment("two-digit year", "20/06/24", "10", june10, take);
+    instalment("date that does not exist", "31/02/2024", "0", june10, unreadable);
+    instalment("empty date", "", "0", june10, unreadable);
+    instalment("notice not a number", "20/06/2024", "1a", june10, unreadable);
+    instalment("empty notice", "01/01/2020", "", june10, unreadable);
+    // A card whose two amounts are zero records no instalment purchase: it is
+    // left out, due or not, readable or not.
+    const auto noPurchase = [&](const char* name, const char* totale, const char* rata,
+                                const char* scadenza, int verdict) {
+        QTest::newRow(name) << scadenza << "0" << june10 << verdict << totale << rata;
+    };
+    noPurchase("no purchase, due today", "0,00", "0,00", "10/06/2024", leave);
+    noPurchase("no purchase, empty amounts", "", "  ", "10/06/2024", leave);
+    noPurchase("no purchase, zero written otherwise", "0", "0,0000", "01/01/2020", leave);
+    noPurchase("no purchase, damaged date", "0,00", "0,00", "31/02/2024", leave);
+    noPurchase("total only", "1200,00", "0,00", "10/06/2024", take);
+    noPurchase("instalment only", "0,00", "100,00", "10/06/2024", take);
+    noPurchase("amount that cannot be read", "12,3,4", "0,00", "10/06/2024", take);
 }
 
 void TestDaRinnovare::instalmentRule()
@@ -85,7 +106,13 @@ void TestDaRinnovare::instalmentRule()
     QFETCH(QString, preavviso);
     QFETCH(QDate, today);
     QFETCH(int, verdict);
-    QCOMPARE(int(InstalmentPick({scadenza, preavviso}, today).verdict), verdict);
+    QFETCH(QString, totale);
+    QFETCH(QString, rata);
+    QCOMPARE(int(InstalmentPick({ToCp1252(scadenza), ToCp1252(preavviso), ToCp1252(totale),
+                                 ToCp1252(rata)},
+                                today)
+                     .verdict),
+             verdict);
 }
 
 void TestDaRinnovare::listsDueCardsAndSaysWhatItSkipped()
@@ -97,11 +124,16 @@ void TestDaRinnovare::listsDueCardsAndSaysWhatItSkipped()
                                  {"Preavviso", "10"}, {"Recapito", "333 1234567"},
                                  {"Rata", "150,00"}, {"Acquisto", "Divano"}}),
                    RegistryCard({{"Cognome", "Alfa"}, {"Scadenza", "21/06/2024"},
-                                 {"Preavviso", "10"}}),
-                   RegistryCard({{"Cognome", "Beta"}, {"Scadenza", "31/02/2024"}}),
-                   RegistryCard({{"Cognome", "delta"}, {"Scadenza", "01/01/2020"}}),
+                                 {"Preavviso", "10"}, {"Rata", "10,00"}}),
+                   RegistryCard({{"Cognome", "Beta"}, {"Scadenza", "31/02/2024"},
+                                 {"Rata", "10,00"}}),
+                   RegistryCard({{"Cognome", "delta"}, {"Scadenza", "01/01/2020"},
+                                 {"Totale", "500,00"}}),
                    RegistryCard({{"Cognome", "Gamma"}, {"Scadenza", "01/01/2020"},
-                                 {"Preavviso", ""}})});
+                                 {"Preavviso", ""}, {"Rata", "10,00"}}),
+                   // Ordinary cards without a purchase: neither listed nor unreadable.
+                   RegistryCard({{"Cognome", "Omega"}, {"Scadenza", "10/06/2024"}}),
+                   RegistryCard({{"Cognome", "Sigma"}, {"Scadenza", "31/02/2024"}})});
     withSummary([&](TfrmDaRinnovare& s) {
         QCOMPARE(s.windowTitle(), QStringLiteral(" Riepilogo rate in scadenza o scadute"));
         TListPanel* list = s.panLista;
@@ -152,14 +184,15 @@ void TestDaRinnovare::listsDueCardsAndSaysWhatItSkipped()
 // characters shown); a third with that line, not yet due, lies later.
 void TestDaRinnovare::doubleClickLoadsThatVeryCard()
 {
-    auto twin = [](const QString& nome, const QString& preavviso, const QString& telCasa) {
+    auto twin = [](const QString& nome, const QString& preavviso, const QString& email) {
         return RegistryCard({{"Cognome", "Bianchi"}, {"Nome", nome}, {"Scadenza", "20/06/2024"},
-                             {"Preavviso", preavviso}, {"TelCasa", telCasa}});
+                             {"Preavviso", preavviso}, {"Email", email}, {"Rata", "10,00"}});
     };
-    WriteRegistry(archive(), {twin("Giovanni Battista Alessandro", "10", "011 1"),
-                              RegistryCard({{"Cognome", "Verdi"}, {"Scadenza", "01/06/2024"}}),
-                              twin("Giovanni Battista Alessio", "15", "011 3"),
-                              twin("Giovanni Battista Alessia", "0", "011 4")});
+    WriteRegistry(archive(), {twin("Giovanni Battista Alessandro", "10", "uno@esempio.it"),
+                              RegistryCard({{"Cognome", "Verdi"}, {"Scadenza", "01/06/2024"},
+                                            {"Rata", "10,00"}}),
+                              twin("Giovanni Battista Alessio", "15", "tre@esempio.it"),
+                              twin("Giovanni Battista Alessia", "0", "quattro@esempio.it")});
     for (const int row : {0, 1}) {
         withSummary([&](TfrmDaRinnovare& s) {
             TListPanel* list = s.panLista;
@@ -169,7 +202,8 @@ void TestDaRinnovare::doubleClickLoadsThatVeryCard()
             QVERIFY(!s.isVisible());
         });
         QCOMPARE(m_editor->lblPosizione->text(), row == 0 ? QStringLiteral("1") : QStringLiteral("3"));
-        QCOMPARE(m_editor->txtTelCasa->text(), row == 0 ? QStringLiteral("011 1") : QStringLiteral("011 3"));
+        QCOMPARE(m_editor->txtEmail->text(),
+                 row == 0 ? QStringLiteral("uno@esempio.it") : QStringLiteral("tre@esempio.it"));
     }
     QVERIFY(m_services->boxes.isEmpty());
 }

@@ -166,10 +166,12 @@ void TestExpClienti::exportsEveryCardInFileOrder()
     QList<TExpectedCell> bianchi{"Bianchi"};
     bianchi += empty;
     const QByteArray expected = expectedFile(
-        {{"Rossi Niccol\xF2", "RSSNCL80A01L219X", "01/01/1980", "Torino", "01234567890",
+        {{"Rossi Niccol\xF2", "RSSNCL80A01L219X", ExpectedDate("01/01/1980", 29221), "Torino",
+          "01234567890",
           "Via Po 3", "Citt\xE0 Alta", "333 1234567", "011 1", "347 2", "n@rossi.it", "Fabbro",
           "IT60X0542811101000000123456", "Rossi N.", "Bonifico", "Cancelli",
-          "Carta d'identit\xE0", "AX123", "Comune", "02/02/2020", "02/02/2030", "C-7",
+          "Carta d'identit\xE0", "AX123", "Comune", ExpectedDate("02/02/2020", 43863),
+          ExpectedDate("02/02/2030", 47516), "C-7",
           "Fornitori", "Nord", "Paga a 30 giorni"},
          verdi, bianchi});
     const QByteArray written = FileBytes(exportFile());
@@ -228,8 +230,11 @@ void TestExpClienti::calcShowsEveryCellAsStored()
          "Ente di rilascio", "Data di rilascio", "Data di scadenza", "Codice Cliente",
          "Categoria", "Zona di appartenenza", "Note"});
     TShownRow cells{ShownText(QStringLiteral("D'Àngelo =1+1"))};
-    for (const auto& [field, text] : fields)
-        cells << ShownText(text.trimmed());
+    for (const auto& [field, text] : fields) {
+        // Dates are dates to Calc, shown as stored.
+        cells << (field.startsWith(QStringLiteral("Data")) ? ShownNumber(text)
+                                                           : ShownText(text.trimmed()));
+    }
     const QStringList wrong = ShownDifferences(sheet.rows, {headers, cells}, {"the card"});
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }

@@ -26,6 +26,8 @@ private slots:
     void damagedArchiveStillSearches();
     void archiveFailureKeepsTheCriteriaPanel();
     void printsTheList();
+    void telShowsTheFirstPhoneThere_data();
+    void telShowsTheFirstPhoneThere();
 
 private:
     QString archive() const { return m_services->folder + QStringLiteral("Anagrafica.pro"); }
@@ -182,6 +184,7 @@ void TestTrovaClienti::doubleClickLoadsThatVeryCard()
     auto twin = [](const QString& nome, const QString& categoria, const QString& telCasa) {
         return RegistryCard({{"Cognome", "Bianchi"}, {"Nome", nome}, {"Zona", "Torino"},
                              {"Categoria", categoria}, {"TelCasa", telCasa},
+                             {"Recapito", "011 0"},
                              {"ProvNasc", "TO"}, {"Rata", "12,3456"}, {"Preavviso", "15"},
                              {"File02", "/doc/" + telCasa + ".pdf"}, {"Desc02", "contratto"}});
     };
@@ -289,6 +292,42 @@ void TestTrovaClienti::printsTheList()
                      {QStringLiteral("De Rossi Luigi"), QStringLiteral("Rossi Mario"),
                       QStringLiteral("Rossini Anna"), QStringLiteral("Verdi Giuseppe"),
                       QStringLiteral("Stampa eseguita in data 14/12/2026")});
+}
+
+void TestTrovaClienti::telShowsTheFirstPhoneThere_data()
+{
+    QTest::addColumn<QStringList>("phones");  // Recapito, TelCasa, TelUff, TelCel
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("preferred contact first") << QStringList{"02 1", "02 2", "02 3", "333 4"} << "02 1";
+    QTest::newRow("home") << QStringList{"", "02 2", "02 3", "333 4"} << "02 2";
+    QTest::newRow("office") << QStringList{"", "", "02 3", "333 4"} << "02 3";
+    QTest::newRow("mobile only") << QStringList{"", "  ", "", "333 4567890"} << "333 4567890";
+    QTest::newRow("none") << QStringList{"", "", "", ""} << "";
+}
+
+// The "Tel." column is never empty while the card has a telephone.
+void TestTrovaClienti::telShowsTheFirstPhoneThere()
+{
+    QFETCH(QStringList, phones);
+    QFETCH(QString, shown);
+    WriteRegistry(archive(), {RegistryCard({{"Cognome", "Ripamonti"}, {"Recapito", phones.at(0)},
+                                            {"TelCasa", phones.at(1)}, {"TelUff", phones.at(2)},
+                                            {"TelCel", phones.at(3)}})});
+    withSearch([&](TfrmTrovaClienti& s) {
+        s.panAvvio->btnCerca->click();
+        TListModel* model = s.panContainer->model();
+        QCOMPARE(model->rowCount(), 1);
+        int tel = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == "Tel.")
+                tel = c;
+        }
+        QVERIFY(tel >= 0);
+        QCOMPARE(model->cellAt(0, tel), shown);
+        QVERIFY(model->lineAt(0).contains(QStringLiteral("  Tel. ") + shown.leftJustified(14) +
+                                          QStringLiteral("  Note: ")));
+        s.reject();
+    });
 }
 
 QTEST_MAIN(TestTrovaClienti)

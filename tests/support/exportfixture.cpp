@@ -40,6 +40,16 @@ TExpectedCell ExpectedAmount(const QByteArray& text, const QByteArray& value)
     return cell;
 }
 
+TExpectedCell ExpectedDate(const QByteArray& text, int day)
+{
+    TExpectedCell cell(text);
+    const QByteArray number = QByteArray::number(day);
+    cell.written = "<td style=\"text-align: left; mso-number-format:'dd\\/mm\\/yyyy';\" x:num=\"" +
+                   number + "\" sdval=\"" + number + "\" sdnum=\"1040;1040;GG/MM/AAAA\">" + text +
+                   "</td>";
+    return cell;
+}
+
 QByteArray ExpectedRow(const QList<TExpectedCell>& cells)
 {
     QByteArray text = "<tr>";

@@ -50,6 +50,8 @@ struct TExpectedCell {
 };
 // An amount cell: its Windows-1252 text and its value with a point ("-12.5").
 TExpectedCell ExpectedAmount(const QByteArray& text, const QByteArray& value);
+// A date cell: its Windows-1252 text and the day's number (days since 30/12/1899).
+TExpectedCell ExpectedDate(const QByteArray& text, int day);
 // A row of cells as written.
 QByteArray ExpectedRow(const QList<TExpectedCell>& cells);
 // What closes the file text.

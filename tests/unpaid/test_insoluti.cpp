@@ -235,9 +235,11 @@ void TestInsoluti::summaries()
     const QByteArray text = readAll(path);
     QVERIFY(text.contains("<x:Name>" + sheet.toLatin1() + "</x:Name>"));
     QCOMPARE(text.count("<tr>"), 1 + causali.size());
-    // One amount a row, a number to the spreadsheet; the other 19 cells are text.
+    // One amount a row, a number to the spreadsheet, and two dates, dates
+    // to it; the other 17 cells are text.
     QCOMPARE(text.count("sdnum=\"1040;1040;0,00\">"), causali.size());
-    QCOMPARE(text.count("sdnum=\"1040;0;@\">"), 19 * causali.size());
+    QCOMPARE(text.count("sdnum=\"1040;1040;GG/MM/AAAA\">"), 2 * causali.size());
+    QCOMPARE(text.count("sdnum=\"1040;0;@\">"), 17 * causali.size());
     if (causali.contains(QStringLiteral("Quota & <famiglia>")))
         QVERIFY(text.contains(">Quota &amp; &lt;famiglia&gt;</td>"));
     QVERIFY(!text.contains("Futuro") && !text.contains("Data rotta"));
