@@ -14,10 +14,11 @@ build="$here/build"
 install_dir="$here/dist/Contavia"
 mode="${1:-start}"
 
-# libofx reads the OFX bank statements the movement import takes.
+# libofx reads the OFX bank statements the movement import takes; OpenSSL
+# (libssl-dev) opens signed invoices and libarchive reads zips of them.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
           qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
-          qt6-translations-l10n pkg-config libofx-dev)
+          qt6-translations-l10n pkg-config libofx-dev libssl-dev libarchive-dev)
 case "$mode" in
   start)
     testing=OFF

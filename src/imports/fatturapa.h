@@ -1,0 +1,291 @@
+#pragma once
+
+// Electronic invoices (FatturaPA, ordinary and simplified) read into what the
+// program keeps of them: one candidate movement per instalment due and a
+// registry card for the other party. Files come plain (.xml), signed (.p7m,
+// CMS as DER or Base64) or by the dozen in a zip of the exchange system.
+// Everything here is plain code: no screen, no archive is written.
+//
+// Outside files are hostile: every file and zip entry is bounded in size, no
+// path is ever taken from inside a zip or an invoice, and a DTD or an entity
+// declaration makes the file refused, so no entity is expanded or fetched.
+
+#include "core/layouts.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Largest file, zip entry or signed content read (64 MB), and the largest
+// ratio of an entry's expanded size to its packed size.
+constexpr qint64 kMaxInvoiceBytes = 64LL * 1024 * 1024;
+constexpr qint64 kMaxZipRatio = 100;
+
+// What became of a file, a document or an instalment.
+enum class TInvoiceStatus {
+    Ok,
+    NotInvoice,       // "Non è una fattura elettronica": not XML, or XML of another kind
+    Unreadable,       // "Illeggibile": truncated or malformed XML, CMS or zip
+    Refused,          // "DTD non ammessa": a DTD or entity declarations
+    BadSignature,     // "Firma non valida": the signature does not match the content
+    TooLarge,         // "Troppo grande": past 64 MB, or a zip entry past 100 times its size
+    BadValue,         // "Data o importo non leggibile"
+    HolderMissing,    // "Intestatario assente": the holder is neither seller nor buyer
+    SelfInvoice,      // "Autofattura": self-invoices and integrations move no money
+    ForeignCurrency,  // "Valuta diversa dall'euro"
+};
+
+// The text the preview shows for a status (empty for Ok).
+QString InvoiceStatusText(TInvoiceStatus status);
+// Shown beside the status when a checker refuses an id of a party.
+extern const QString kToVerifyText;  // "Da verificare"
+
+// --- What an invoice says, as written ---------------------------------------
+
+struct TInvoiceParty {
+    QString vatCountry;     // IdFiscaleIVA/IdPaese
+    QString vatCode;        // IdFiscaleIVA/IdCodice
+    QString fiscalCode;     // CodiceFiscale
+    QString denominazione;  // a company's name
+    QString nome;           // a person's first name and surname
+    QString cognome;
+    QString indirizzo;
+    QString numeroCivico;
+    QString cap;
+    QString comune;
+    QString provincia;
+    QString nazione;
+    QString telefono;
+    QString fax;
+    QString email;
+
+    bool isCompany() const { return !denominazione.isEmpty() || cognome.isEmpty(); }
+    // Denominazione, or Cognome and Nome as the registry lists a person.
+    QString name() const;
+    // "Viale Roma 543, 07100 Sassari (SS)", with the country when not Italy.
+    QString address() const;
+    // "Viale Roma 543"
+    QString street() const;
+};
+
+struct TInvoiceLine {
+    QString descrizione;
+    QString quantita;
+    QString prezzoUnitario;
+    QString prezzoTotale;
+    QString aliquotaIva;
+    QString importo;  // the simplified format: the amount with VAT
+};
+
+struct TInvoiceVat {
+    QString aliquotaIva;
+    QString imponibileImporto;
+    QString imposta;
+};
+
+struct TInvoicePayment {
+    QString condizioniPagamento;  // TP01..TP03 of its DatiPagamento
+    QString modalitaPagamento;
+    QString dataRiferimentoTerminiPagamento;
+    QString giorniTerminiPagamento;
+    QString dataScadenzaPagamento;
+    QString importoPagamento;
+    QString istitutoFinanziario;
+    QString iban;
+};
+
+struct TInvoiceAttachment {
+    QString name;         // NomeAttachment as written: never a path, see SafeAttachmentName
+    QString format;       // FormatoAttachment
+    QString description;  // DescrizioneAttachment
+    QByteArray data;      // decoded; empty when not asked for or unreadable
+    qint64 size = 0;      // decoded size
+    bool readable = true; // false when the Base64 text could not be decoded
+};
+
+struct TInvoiceBody {
+    QString tipoDocumento;
+    QString divisa;
+    QString data;
+    QString numero;
+    QString importoTotaleDocumento;
+    QStringList causali;
+    QList<TInvoiceLine> lines;
+    QList<TInvoiceVat> vat;
+    QList<TInvoicePayment> payments;  // every DettaglioPagamento, in order
+    QList<TInvoiceAttachment> attachments;
+};
+
+struct TInvoiceDocument {
+    bool simplified = false;
+    QString versione;
+    TInvoiceParty seller;
+    TInvoiceParty buyer;
+    QList<TInvoiceBody> bodies;
+};
+
+// --- Reading ----------------------------------------------------------------
+
+struct TParsedInvoice {
+    TInvoiceStatus status = TInvoiceStatus::Unreadable;
+    TInvoiceDocument document;  // meaningful when status is Ok
+};
+
+// Reads invoice XML. withAttachmentData false keeps only the names, formats,
+// descriptions and sizes of the attachments.
+TParsedInvoice ParseInvoice(const QByteArray& xml, bool withAttachmentData = true);
+
+struct TUnwrapped {
+    TInvoiceStatus status = TInvoiceStatus::Unreadable;
+    QByteArray content;
+};
+
+// True when the bytes look like CMS (DER, Base64 or PEM) rather than XML.
+bool LooksSigned(const QByteArray& bytes);
+// Takes the content out of a CMS SignedData (DER, or Base64 with or without
+// line breaks) and checks the signature against it. The certificate chain
+// is not checked: a valid result means "Firmata", nothing more. Content
+// signed again inside is unwrapped as well.
+TUnwrapped UnwrapSigned(const QByteArray& bytes);
+
+// One invoice file, or one entry of a zip.
+struct TInvoiceSource {
+    QString path;         // the file read (the zip, for an entry)
+    QString entryName;    // the entry inside the zip as written, for display only
+    QString displayName;  // "fattura.xml" or "fatture.zip: IT01234567890_00001.xml.p7m"
+    QString fileName;     // a safe file name for the copy into Fatture/AAAA
+    QByteArray received;  // the bytes as received (plain or signed)
+    QByteArray xml;       // the invoice XML (shares received when not signed)
+    bool isSigned = false;  // "Firmata": a signature matching its content
+    TInvoiceStatus status = TInvoiceStatus::Unreadable;
+    TInvoiceDocument document;  // meaningful when status is Ok
+};
+
+struct TInvoiceReadOptions {
+    bool attachmentData = true;
+};
+
+struct TInvoiceReadResult {
+    QList<TInvoiceSource> sources;  // one per file or zip entry, in order
+    int skippedEntries = 0;         // the exchange system's metadata and receipts
+    QStringList skippedNames;       // their display names
+};
+
+struct TInvoiceScan {
+    int skippedEntries = 0;
+    QStringList skippedNames;
+};
+
+// Reads the files one source at a time, each handed to take and not kept,
+// in order; take returns false to stop.
+TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOptions& options,
+                              const std::function<bool(TInvoiceSource&)>& take);
+
+// Reads files: plain and signed invoices, and zips of them. A zip's
+// metadata and receipts are skipped and counted; a zip that cannot be read
+// gives one source with its status. Bad input gives a status and nothing
+// else for that file; the rest go on.
+TInvoiceReadResult ReadInvoiceFiles(const QStringList& paths,
+                                    const TInvoiceReadOptions& options = {});
+// The bytes of one received file or entry, turned into a source.
+TInvoiceSource ReadInvoiceBytes(const QByteArray& bytes, const QString& displayName,
+                                const TInvoiceReadOptions& options = {});
+
+// True for an entry of the exchange system that is no invoice (_MT_, _RC_,
+// _NS_, _MC_, _DT_, _EC_, _SE_, _AT_, _NE_, _MT, _DT ...).
+bool IsExchangeSystemEntry(const QString& name);
+
+// Last component of a name from inside a file, made safe for a file name:
+// no separators, no drive, no control or reserved characters, no leading
+// dots, not empty, at most 120 characters. fallback when nothing is left.
+QString SafeFileName(const QString& name, const QString& fallback = QStringLiteral("allegato"));
+// The same for a NomeAttachment, with the format as its extension when it has none.
+QString SafeAttachmentName(const TInvoiceAttachment& attachment);
+
+// --- Codes in words -----------------------------------------------------------
+
+// "Fattura", "Nota di credito"... ; an unknown code as it stands.
+QString DocumentKindText(const QString& tipoDocumento);
+// "Contanti", "Bonifico", "RIBA"... ; an unknown code as it stands.
+QString PaymentModeText(const QString& modalitaPagamento);
+// TD16-TD23 and TD26-TD28.
+bool IsSelfInvoice(const QString& tipoDocumento);
+// TD04 and TD08.
+bool IsCreditNote(const QString& tipoDocumento);
+
+// --- Amounts, dates and ids ------------------------------------------------
+
+// "36.08", "-1234.5", "0.12345678" into cents, half away from zero past two
+// decimals. Nothing when it is not such a number.
+std::optional<qint64> InvoiceAmountCents(const QString& text);
+// yyyy-mm-dd; invalid otherwise.
+QDate InvoiceDate(const QString& text);
+// An id as compared: blanks removed, upper case, a leading "IT" dropped.
+QString NormalizedId(const QString& id);
+// True when the holder's id is one of the party's VAT number and fiscal code.
+bool PartyHasId(const TInvoiceParty& party, const QString& holder);
+
+// --- Movements --------------------------------------------------------------
+
+struct TInstalmentOptions {
+    QString holder;       // the holder's VAT number or fiscal code
+    int noticeDays = 7;   // Preavviso
+    bool settled = false; // Saldato "Sì"
+};
+
+struct TInvoiceInstalment {
+    int body = 0;          // index of the body in the document
+    int index = 1;         // "rata index di count"
+    int count = 1;
+    TInvoiceStatus status = TInvoiceStatus::Ok;
+    bool toVerify = false; // a party id the checkers refuse: "Da verificare"
+    bool income = false;   // the holder receives the money
+    QString kind;          // the document's kind in words
+    QString numero;
+    QDate documentDate;
+    QString counterparty;  // the other party's name
+    QDate dueDate;
+    qint64 cents = 0;      // always positive; see signedCents
+    TRecord movement{kMovementLayout};  // complete when status is Ok
+
+    qint64 signedCents() const { return income ? cents : -cents; }
+    QString instalmentText() const;  // "1 di 2"
+};
+
+// One instalment per DettaglioPagamento of each body, or one per body
+// without payment data. A date or amount that cannot be read makes every
+// instalment of the document BadValue: nothing of it is to be imported.
+QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
+                                             const TInstalmentOptions& options);
+// "Fattura n. 123 del 18/12/2014", with " (rata 1 di 2)" for one of several.
+QString InstalmentCausale(const TInvoiceBody& body, int index, int count);
+// "Bonifico - IBAN IT60X0542811101000000123456 - Banca Esempio"
+QString PaymentText(const TInvoicePayment& payment);
+
+// --- The other party in the registry ---------------------------------------
+
+// The other party of the document for the holder: the seller when the holder
+// buys, the buyer when the holder sells (a credit note does not change who
+// is who). Nothing when the holder is neither or both.
+std::optional<TInvoiceParty> Counterparty(const TInvoiceDocument& document,
+                                          const QString& holder, bool* isSeller = nullptr);
+
+// A new registry card for party: name, ids, address, contacts and, for a
+// seller, the bank and payment of payment (its first instalment). No
+// instalment purchase: both amounts 0,00 and no dates.
+TRecord InvoiceRegistryCard(const TInvoiceParty& party, bool isSeller,
+                            const TInvoicePayment* payment = nullptr);
+
+struct TRegistryKey {
+    QString vat;         // the Iva field as stored, or empty
+    QString fiscalCode;  // the CodFisc field as stored, or empty
+};
+// What finds an existing card: its VAT number, else its fiscal code.
+TRegistryKey RegistryKeyOf(const TInvoiceParty& party);
+// True when a stored card (Iva and CodFisc as read back) is that party's:
+// the same VAT number, or with none, the same fiscal code.
+bool RegistryCardMatches(const TRegistryKey& key, const QString& iva, const QString& codFisc);
