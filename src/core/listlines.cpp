@@ -143,10 +143,6 @@ void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vecto
         }
         char* const pieceStart = at;
         for (qsizetype k = 0; k < piece.fieldSlots.size(); ++k) {
-            if (k > 0) {
-                std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
-                at += piece.text.size();
-            }
             const int slot = piece.fieldSlots.at(k);
             const char* field = record + offsets[size_t(slot)];
             const auto* bytes = reinterpret_cast<const unsigned char*>(field + 1);
@@ -157,6 +153,14 @@ void TLineLayout::appendTo(QByteArray& out, const char* record, const std::vecto
                 ++first;
             while (length > first && bytes[length - 1] <= 0x20)
                 --length;
+            // An empty field brings no separator: a company has a surname
+            // and no first name.
+            if (length == first)
+                continue;
+            if (at > pieceStart) {
+                std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
+                at += piece.text.size();
+            }
             std::memcpy(at, field + 1 + first, size_t(length - first));
             at += length - first;
         }
