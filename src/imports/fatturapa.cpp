@@ -6,6 +6,7 @@
 #include "core/textutils.h"
 #include "imports/statementimport.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -100,10 +101,17 @@ QString DocumentKindText(const QString& code)
         {"TD28", "Acquisti da San Marino con IVA"},
         {"TD29", "Comunicazione per omessa o irregolare fatturazione"},
     }};
+    // Built once: every instalment shows one of them.
+    static const QList<std::pair<QString, QString>> texts = [] {
+        QList<std::pair<QString, QString>> list;
+        for (const auto& [c, text] : kinds)
+            list.append({QString::fromLatin1(c), QString::fromUtf8(text)});
+        return list;
+    }();
     const QString key = code.trimmed().toUpper();
-    for (const auto& [c, text] : kinds) {
-        if (key == QLatin1String(c))
-            return QString::fromUtf8(text);
+    for (const auto& [c, text] : texts) {
+        if (key == c)
+            return text;
     }
     return code.trimmed();
 }
@@ -138,9 +146,15 @@ QString PaymentModeText(const QString& code)
     const QString key = code.trimmed().toUpper();
     if (key.size() == 4 && key.startsWith(QLatin1String("MP")) && key.at(2).isDigit() &&
         key.at(3).isDigit()) {
+        static const QStringList texts = [] {
+            QStringList list;
+            for (const char* mode : modes)
+                list << QString::fromUtf8(mode);
+            return list;
+        }();
         const int n = key.mid(2).toInt();
-        if (n >= 1 && n <= int(modes.size()))
-            return QString::fromUtf8(modes[size_t(n - 1)]);
+        if (n >= 1 && n <= int(texts.size()))
+            return texts.at(n - 1);
     }
     return code.trimmed();
 }
@@ -216,7 +230,13 @@ std::optional<qint64> InvoiceAmountCents(const QString& input)
 
 QDate InvoiceDate(const QString& text)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // A time zone may follow the date: "Z", "+01:00".
+    if (t.size() == 11 && t.endsWith(QLatin1Char('Z')))
+        t.chop(1);
+    else if (t.size() == 16 && (t.at(10) == QLatin1Char('+') || t.at(10) == QLatin1Char('-')) &&
+             t.at(13) == QLatin1Char(':'))
+        t.truncate(10);
     if (t.size() != 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
         return {};
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
@@ -427,6 +447,52 @@ TElement elementOf(QStringView name)
         kElements.begin(), kElements.end(), name,
         [](const TNamed& a, QStringView b) { return latin1(a.name).compare(b) < 0; });
     return it != kElements.end() && latin1(it->name) == name ? it->element : eOther;
+}
+
+// Elements whose text is kept, and those whose texts repeat from invoice to
+// invoice (parties, codes, dates, banks): a batch keeps one copy of each.
+constexpr bool isLeaf(TElement e)
+{
+    switch (e) {
+    case eOther: case eAllegati: case eAltriDatiIdentificativi: case eAnagrafica:
+    case eCedentePrestatore: case eCessionarioCommittente: case eContatti: case eDatiAnagrafici:
+    case eDatiBeniServizi: case eDatiGenerali: case eDatiGeneraliDocumento: case eDatiIVA:
+    case eDatiPagamento: case eDatiRiepilogo: case eDettaglioLinee: case eDettaglioPagamento:
+    case eFatturaElettronica: case eFatturaElettronicaBody: case eFatturaElettronicaHeader:
+    case eFatturaElettronicaSemplificata: case eIdFiscaleIVA: case eIdentificativiFiscali:
+    case eIscrizioneREA: case eRappresentanteFiscale: case eSede: case eStabileOrganizzazione:
+        return false;
+    default:
+        return true;
+    }
+}
+
+constexpr bool repeats(TElement e)
+{
+    switch (e) {
+    case eDescrizione: case eDescrizioneAttachment: case eNomeAttachment: case eAttachment:
+    case eCausale: case eNumero: case eQuantita: case ePrezzoUnitario: case ePrezzoTotale:
+    case eImporto: case eImportoPagamento: case eImportoTotaleDocumento:
+    case eImponibileImporto: case eImposta:
+        return false;
+    default:
+        return true;
+    }
+}
+
+thread_local QSet<QString>* tPool = nullptr;
+
+// The pooled copy of a repeating text.
+QString pooled(QString text)
+{
+    // Bounded: a batch of unusual invoices fills it once and no more.
+    if (!tPool || text.size() > 80 || tPool->size() >= 200000)
+        return text;
+    const auto it = tPool->constFind(text);
+    if (it != tPool->cend())
+        return *it;
+    tPool->insert(text);
+    return text;
 }
 
 // What a hostile file may hold before it is refused as too large: far more
@@ -768,21 +834,29 @@ TParsedInvoice TInvoiceParser::parse(QXmlStreamReader& reader)
                 result.status = status;
                 return result;
             }
-            text.clear();
-            textWanted = element != eOther;
+            text = QString();
+            textWanted = isLeaf(element);
             break;
         }
         case QXmlStreamReader::Characters:
-            if (textWanted)
+            if (!textWanted)
+                break;
+            if (text.isEmpty())
+                text = reader.text().toString();
+            else
                 text += reader.text();
             break;
-        case QXmlStreamReader::EndElement:
-            if (textWanted)
-                endElement(m_stack[size_t(m_depth - 1)], TrimText(text));
+        case QXmlStreamReader::EndElement: {
+            if (textWanted) {
+                const TElement element = m_stack[size_t(m_depth - 1)];
+                QString value = TrimText(text);
+                text = QString();
+                endElement(element, repeats(element) ? pooled(std::move(value)) : value);
+            }
             --m_depth;
             textWanted = false;
-            text.clear();
             break;
+        }
         default:
             break;
         }
@@ -801,6 +875,16 @@ TParsedInvoice TInvoiceParser::parse(QXmlStreamReader& reader)
 }
 
 } // namespace
+
+TInvoiceTextPool::TInvoiceTextPool() : m_previous(tPool)
+{
+    tPool = &m_texts;
+}
+
+TInvoiceTextPool::~TInvoiceTextPool()
+{
+    tPool = m_previous;
+}
 
 TParsedInvoice ParseInvoice(const QByteArray& input, bool withAttachmentData)
 {
@@ -860,12 +944,12 @@ QString SafeFileName(const QString& name, const QString& fallback)
                                    last.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
         last = last.mid(cut + 1);
-    QString out;
-    for (const QChar c : last) {
-        if (c.unicode() < 32 || c == QChar(0x7F) || QStringLiteral("<>:\"/\\|?*").contains(c))
-            out.append(QLatin1Char('_'));
-        else
-            out.append(c);
+    QString out = last;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == 0x7F || u == '<' || u == '>' || u == ':' || u == '"' || u == '|' ||
+            u == '?' || u == '*')
+            c = QLatin1Char('_');
     }
     out = out.trimmed();
     while (out.startsWith(QLatin1Char('.')))
@@ -908,7 +992,8 @@ QString TInvoiceInstalment::instalmentText() const
 QString InstalmentCausale(const TInvoiceBody& body, int index, int count)
 {
     const QDate date = InvoiceDate(body.data);
-    QString text = DocumentKindText(body.tipoDocumento) + QStringLiteral(" n. ") + body.numero +
+    QString text = DocumentKindText(body.tipoDocumento) + QStringLiteral(" n. ") +
+                   body.numero.simplified() +
                    QStringLiteral(" del ") + (date.isValid() ? DateText(date) : body.data);
     if (count > 1)
         text += QStringLiteral(" (rata %1 di %2)").arg(index).arg(count);
@@ -1106,6 +1191,37 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
 
         std::optional<qint64> total;
         bool totalRead = false;
+        // What every instalment of the body shares, by the way money flows.
+        std::optional<TRecord> shared[2];
+        auto bodyRecord = [&](bool sellerReceives) -> const TRecord& {
+            std::optional<TRecord>& cached = shared[sellerReceives ? 1 : 0];
+            if (cached)
+                return *cached;
+            const TInvoiceParty& payer = sellerReceives ? document.buyer : document.seller;
+            const TInvoiceParty& payee = sellerReceives ? document.seller : document.buyer;
+            TRecord& r = cached.emplace(kMovementLayout);
+            QString reminder;
+            for (const QString& c : body.causali) {
+                reminder = reminder.isEmpty() ? collapsed(c)
+                                              : reminder + QLatin1Char(' ') + collapsed(c);
+            }
+            if (reminder.isEmpty() && !body.lines.isEmpty())
+                reminder = collapsed(body.lines.first().descrizione);
+            r.set(f.promemoria, reminder);
+            r.set(f.preavviso, notice);
+            r.set(f.pagatore, partyName(payer));
+            r.set(f.recapitoPag, collapsed(payer.address()));
+            r.set(f.codFisc, storedFiscalCode(payer));
+            r.set(f.partitaIva, storedVat(payer));
+            r.set(f.email, payer.email.trimmed());
+            r.set(f.beneficiario, partyName(payee));
+            r.set(f.recapitoBen, collapsed(payee.address()));
+            r.set(f.saldato, options.settled ? kFlagYes : kFlagNo);
+            return r;
+        };
+        const QString kind = DocumentKindText(body.tipoDocumento);
+        const TInvoiceParty& other = holderSells ? document.buyer : document.seller;
+        const QString counterparty = partyName(other);
         for (int i = 0; i < count; ++i) {
             const TInvoicePayment* payment = body.payments.isEmpty() ? nullptr : &body.payments.at(i);
             TInvoiceInstalment it;
@@ -1114,7 +1230,7 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
             it.count = count;
             it.status = status;
             it.toVerify = toVerify;
-            it.kind = DocumentKindText(body.tipoDocumento);
+            it.kind = kind;
             it.numero = body.numero;
             it.documentDate = documentDate;
             it.dueDate = dueDate(payment, documentDate);
@@ -1144,13 +1260,11 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
             }
             it.cents = value;
             it.income = holderSells ? sellerReceives : !sellerReceives;
-            const TInvoiceParty& other = holderSells ? document.buyer : document.seller;
-            it.counterparty = partyName(other);
+            it.counterparty = counterparty;
 
             if (it.status == TInvoiceStatus::Ok) {
-                const TInvoiceParty& payer = sellerReceives ? document.buyer : document.seller;
-                const TInvoiceParty& payee = sellerReceives ? document.seller : document.buyer;
                 TRecord& r = it.movement;
+                r = bodyRecord(sellerReceives);
                 const QString due = DateText(it.dueDate);
                 const QString amount = CentsText(it.cents);
                 r.set(f.entrata, it.income ? kFlagYes : kFlagNo);
@@ -1158,25 +1272,10 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
                 r.set(f.data, due);
                 r.set(f.dataSca, due);
                 r.set(f.causale, InstalmentCausale(body, it.index, count));
-                QString reminder;
-                for (const QString& c : body.causali)
-                    reminder = reminder.isEmpty() ? collapsed(c) : reminder + QLatin1Char(' ') + collapsed(c);
-                if (reminder.isEmpty() && !body.lines.isEmpty())
-                    reminder = collapsed(body.lines.first().descrizione);
-                r.set(f.promemoria, reminder);
-                r.set(f.preavviso, notice);
                 r.set(f.importo, amount);
                 r.set(f.totale, SignedTotal(it.income, !it.income, amount));
-                r.set(f.pagatore, partyName(payer));
-                r.set(f.recapitoPag, collapsed(payer.address()));
-                r.set(f.codFisc, storedFiscalCode(payer));
-                r.set(f.partitaIva, storedVat(payer));
-                r.set(f.email, payer.email.trimmed());
                 if (payment)
                     r.set(f.pagamento, PaymentText(*payment));
-                r.set(f.beneficiario, partyName(payee));
-                r.set(f.recapitoBen, collapsed(payee.address()));
-                r.set(f.saldato, options.settled ? kFlagYes : kFlagNo);
             }
             result.append(std::move(it));
         }
@@ -1191,6 +1290,15 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
 }
 
 // --- Registry ---------------------------------------------------------------------
+
+const TInvoicePayment* FirstPayment(const TInvoiceDocument& document)
+{
+    for (const TInvoiceBody& body : document.bodies) {
+        if (!body.payments.isEmpty())
+            return &body.payments.first();
+    }
+    return nullptr;
+}
 
 std::optional<TInvoiceParty> Counterparty(const TInvoiceDocument& document, const QString& holder,
                                           bool* isSeller)

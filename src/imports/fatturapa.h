@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -135,6 +136,21 @@ struct TParsedInvoice {
     TInvoiceDocument document;  // meaningful when status is Ok
 };
 
+// While one lives, the invoices parsed on this thread share one copy of the
+// texts that repeat between them (names, addresses, codes, dates, banks):
+// a batch of thousands keeps far less. Reading files sets one up.
+class TInvoiceTextPool {
+public:
+    TInvoiceTextPool();
+    ~TInvoiceTextPool();
+    TInvoiceTextPool(const TInvoiceTextPool&) = delete;
+    TInvoiceTextPool& operator=(const TInvoiceTextPool&) = delete;
+
+private:
+    QSet<QString> m_texts;
+    QSet<QString>* m_previous;
+};
+
 // Reads invoice XML. withAttachmentData false keeps only the names, formats,
 // descriptions and sizes of the attachments.
 TParsedInvoice ParseInvoice(const QByteArray& xml, bool withAttachmentData = true);
@@ -222,7 +238,7 @@ bool IsCreditNote(const QString& tipoDocumento);
 // "36.08", "-1234.5", "0.12345678" into cents, half away from zero past two
 // decimals. Nothing when it is not such a number.
 std::optional<qint64> InvoiceAmountCents(const QString& text);
-// yyyy-mm-dd; invalid otherwise.
+// yyyy-mm-dd, a time zone after it ignored; invalid otherwise.
 QDate InvoiceDate(const QString& text);
 // An id as compared: blanks removed, upper case, a leading "IT" dropped.
 QString NormalizedId(const QString& id);
@@ -274,6 +290,9 @@ QString PaymentText(const TInvoicePayment& payment);
 std::optional<TInvoiceParty> Counterparty(const TInvoiceDocument& document,
                                           const QString& holder, bool* isSeller = nullptr);
 
+// The first DettaglioPagamento of the document, or null.
+const TInvoicePayment* FirstPayment(const TInvoiceDocument& document);
+
 // A new registry card for party: name, ids, address, contacts and, for a
 // seller, the bank and payment of payment (its first instalment). No
 // instalment purchase: both amounts 0,00 and no dates.
@@ -289,3 +308,8 @@ TRegistryKey RegistryKeyOf(const TInvoiceParty& party);
 // True when a stored card (Iva and CodFisc as read back) is that party's:
 // the same VAT number, or with none, the same fiscal code.
 bool RegistryCardMatches(const TRegistryKey& key, const QString& iva, const QString& codFisc);
+
+// Lists of thousands of these grow by moving their bytes.
+Q_DECLARE_TYPEINFO(TInvoiceSource, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TInvoiceInstalment, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TInvoiceBody, Q_RELOCATABLE_TYPE);

@@ -215,15 +215,6 @@ const TInvoiceAttachment* firstAttachment(const TInvoiceDocument& document)
     return nullptr;
 }
 
-const TInvoicePayment* firstPayment(const TInvoiceDocument& document)
-{
-    for (const TInvoiceBody& body : document.bodies) {
-        if (!body.payments.isEmpty())
-            return &body.payments.first();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QString InvoiceRowStatusText(const TInvoiceRow& row)
@@ -349,7 +340,7 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
             if (const auto party = Counterparty(file.document, options.holder, &isSeller)) {
                 if (!registry.has(RegistryKeyOf(*party))) {
                     registry.append(InvoiceRegistryCard(*party, isSeller,
-                                                        isSeller ? firstPayment(file.document)
+                                                        isSeller ? FirstPayment(file.document)
                                                                  : nullptr));
                     ++result.cardsAdded;
                 }

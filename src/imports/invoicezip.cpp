@@ -55,6 +55,9 @@ struct TArchiveFree {
     void operator()(struct archive* a) const { archive_read_free(a); }
 };
 
+// A plain or signed invoice's bytes read; the caller names the source.
+TInvoiceSource readBytes(const QByteArray& bytes, const TInvoiceReadOptions& options);
+
 TInvoiceSource failedSource(const QString& path, TInvoiceStatus status)
 {
     TInvoiceSource source;
@@ -139,7 +142,7 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
         TInvoiceSource source;
         if (status == TInvoiceStatus::Ok) {
             total += bytes.size();
-            source = ReadInvoiceBytes(bytes, last, options);
+            source = readBytes(bytes, options);
         } else {
             source.status = status;
         }
@@ -185,12 +188,11 @@ bool IsExchangeSystemEntry(const QString& name)
     return false;
 }
 
-TInvoiceSource ReadInvoiceBytes(const QByteArray& bytes, const QString& displayName,
-                                const TInvoiceReadOptions& options)
+namespace {
+
+TInvoiceSource readBytes(const QByteArray& bytes, const TInvoiceReadOptions& options)
 {
     TInvoiceSource source;
-    source.displayName = displayName;
-    source.fileName = SafeFileName(displayName, QStringLiteral("fattura.xml"));
     source.received = bytes;
     if (bytes.size() > kMaxInvoiceBytes) {
         source.status = TInvoiceStatus::TooLarge;
@@ -214,10 +216,22 @@ TInvoiceSource ReadInvoiceBytes(const QByteArray& bytes, const QString& displayN
     return source;
 }
 
+} // namespace
+
+TInvoiceSource ReadInvoiceBytes(const QByteArray& bytes, const QString& displayName,
+                                const TInvoiceReadOptions& options)
+{
+    TInvoiceSource source = readBytes(bytes, options);
+    source.displayName = displayName;
+    source.fileName = SafeFileName(displayName, QStringLiteral("fattura.xml"));
+    return source;
+}
+
 TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOptions& options,
                               const std::function<bool(TInvoiceSource&)>& take)
 {
     TInvoiceScan scan;
+    const TInvoiceTextPool pool;
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {

@@ -569,10 +569,7 @@ void TestFatturaPA::registryCards()
     const std::optional<TInvoiceParty> party = Counterparty(document, kHolder, &seller);
     QVERIFY(party);
     QCOMPARE(seller, isSeller);
-    const TInvoicePayment* payment =
-        document.bodies.first().payments.isEmpty() ? nullptr
-                                                   : &document.bodies.first().payments.first();
-    const TRecord card = InvoiceRegistryCard(*party, seller, payment);
+    const TRecord card = InvoiceRegistryCard(*party, seller, FirstPayment(document));
     QStringList got;
     for (int i = 0; i < kRegistryLayout.fieldCount(); ++i) {
         if (!card.get(i).isEmpty())
