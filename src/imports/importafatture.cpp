@@ -152,7 +152,7 @@ TfrmImportaFatture::TfrmImportaFatture(QWidget* parent)
     m_model = new TInvoiceModel(this);
     m_model->setRows(&m_preview.rows);
     grdFatture = grid();
-    setGridModel(m_model, {200, 120, 70, 80, 190, 55, 80, 95, 190});
+    setGridModel(m_model, {190, 115, 70, 80, 190, 50, 80, 90, 180});
     finishLayout();
 
     // The preview follows the holder as it is typed, once the typing pauses:

@@ -144,8 +144,10 @@ void appendBody(QStringList& out, const TInvoiceDocument& document, const TInvoi
                 line += QStringLiteral(", ") + euro(p.importoPagamento);
             out << line;
             const QString mode = PaymentText(p);
-            if (!mode.isEmpty())
-                out << wrapped(QStringLiteral("   ") + mode, kInvoiceLineWidth);
+            if (!mode.isEmpty()) {
+                for (const QString& part : wrapped(mode, kInvoiceLineWidth - 3))
+                    out << QStringLiteral("   ") + part;
+            }
         }
     }
 
