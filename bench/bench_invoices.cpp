@@ -231,13 +231,14 @@ void invoiceImportSection(const TBenchContext& context)
     double previewCpu = 0;
     const double previewSeconds =
         TimeWithCpu([&] { preview = PreviewInvoices({zip}, options); }, previewCpu);
+    const int fresh = preview.fresh();
     TInvoiceImportResult result;
     double importCpu = 0;
     const double importSeconds = TimeWithCpu(
         [&] { result = ImportInvoices({zip}, options, &preview.rows); }, importCpu);
-    if (preview.fresh() != expected || result.added != expected)
+    if (fresh != expected || result.added != expected)
         qFatal("imported %d of %d instalments (%d new in the preview)", result.added, expected,
-               preview.fresh());
+               fresh);
     ReportLine("  zip of %d invoices (%.1f MB): %d movements, %d registry cards, %d documents",
                kInvoices, QFileInfo(zip).size() / 1048576.0, result.added, result.cardsAdded,
                kInvoices);
