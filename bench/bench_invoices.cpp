@@ -1,11 +1,15 @@
 // Electronic invoices: a zip of 10,000 generated invoices (one to three
 // instalments each) read into instalments, against a plain pass over the
 // same zip: every entry read and its XML parsed to its end with
-// QXmlStreamReader, nothing kept.
+// QXmlStreamReader, nothing kept. Then, in a section of its own, the same
+// zip previewed and imported into empty years: compared with the archives,
+// appended, each invoice copied into Fatture/AAAA, the counterparties' cards
+// added.
 
 #include "benchsupport.h"
 
 #include "imports/fatturapa.h"
+#include "imports/invoiceimport.h"
 
 #include <QDate>
 #include <QDir>
@@ -206,6 +210,52 @@ void invoicesSection(const TBenchContext& context)
     QFile::remove(zip);
 }
 
+void invoiceImportSection(const TBenchContext& context)
+{
+    // A folder of its own: empty years, no registry.
+    const QString folder = context.folder + QStringLiteral("fatture_import/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString zip = folder + QStringLiteral("fatture.zip");
+    const int expected = writeInvoiceZip(zip);
+    TBenchServices services(folder);
+
+    double plainCpu = 0;
+    int entries = 0;
+    const double plain = TimeWithCpu([&] { entries = plainPass(zip); }, plainCpu);
+    if (entries != kInvoices)
+        qFatal("the plain pass read %d entries", entries);
+
+    const TInstalmentOptions options{kHolder, 7, false};
+    TInvoicePreview preview;
+    double previewCpu = 0;
+    const double previewSeconds =
+        TimeWithCpu([&] { preview = PreviewInvoices({zip}, options); }, previewCpu);
+    const int fresh = preview.fresh();
+    TInvoiceImportResult result;
+    double importCpu = 0;
+    const double importSeconds = TimeWithCpu(
+        [&] { result = ImportInvoices({zip}, options, &preview.rows); }, importCpu);
+    if (fresh != expected || result.added != expected)
+        qFatal("imported %d of %d instalments (%d new in the preview)", result.added, expected,
+               fresh);
+    ReportLine("  zip of %d invoices (%.1f MB): %d movements, %d registry cards, %d documents",
+               kInvoices, QFileInfo(zip).size() / 1048576.0, result.added, result.cardsAdded,
+               kInvoices);
+    ReportRatio("plain pass: entries read, XML parsed", plain, plain, "reference");
+    ReportRatio("preview: read, compared with empty years", previewSeconds, plain, "reference");
+    ReportRatio("import: read, compared, appended, documents copied", importSeconds, plain,
+                "reference");
+    ReportRatio("preview and import together", previewSeconds + importSeconds, plain,
+                "reference");
+    ReportRatio("  processor time of the reference", plainCpu, plainCpu, "reference's");
+    ReportRatio("  processor time of preview and import", previewCpu + importCpu, plainCpu,
+                "reference's");
+    ReportPeak("peak memory");
+    QDir(folder).removeRecursively();
+}
+
 TBenchSection section("invoices", 75, invoicesSection);
+TBenchSection importSection("invoice import", 76, invoiceImportSection);
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "core/interface.h"
 #include "core/services.h"
 #include "movements/calendario.h"
+#include "imports/fattura.h"
+#include "imports/importafatture.h"
 #include "imports/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
@@ -121,6 +123,24 @@ int main(int argc, char* argv[])
         save(&import, QStringLiteral("importamovimenti"));
         import.hide();
         QFile::remove(statement);
+    }
+
+    {
+        const QString samples = QStringLiteral(INVOICE_SAMPLES "/");
+        TfrmImportaFatture invoices;
+        invoices.txtPartitaIva->setText(QStringLiteral("IT09876543217"));
+        invoices.loadFiles({samples + QStringLiteral("ordinaria_rate.xml"),
+                            samples + QStringLiteral("lotto.xml"),
+                            samples + QStringLiteral("nota_credito.xml"),
+                            samples + QStringLiteral("troncata.xml")});
+        save(&invoices, QStringLiteral("importafatture"));
+        invoices.hide();
+        const TInvoiceReadResult read = ReadInvoiceFiles({samples + QStringLiteral("ordinaria_rate.xml")});
+        if (!read.sources.isEmpty()) {
+            TfrmFattura viewer(read.sources.first().document, QStringLiteral("IT09876543217"));
+            save(&viewer, QStringLiteral("fattura"));
+            viewer.hide();
+        }
     }
 
     TfrmPartitaIva piva;

@@ -7,6 +7,8 @@ const QString kCausalePickerDialog = QStringLiteral("causali.picker");
 const QString kAttachmentsDialog = QStringLiteral("movements.attachments");
 const QString kCardFolderDialog = QStringLiteral("movements.cardfolder");
 const QString kStatementImportDialog = QStringLiteral("imports.statement");
+const QString kInvoiceImportDialog = QStringLiteral("imports.invoices");
+const QString kInvoiceViewerDialog = QStringLiteral("imports.invoice");
 
 namespace {
 

@@ -3,7 +3,8 @@
 // Dialogs that one area opens on behalf of another: the registry picker from
 // the movement and causale editors, the causale picker from the movement
 // editor, the attachment and card folder dialogs from the registry editor,
-// the imports from the year selection.
+// the imports from the year selection, the invoice viewer from the
+// attachments.
 // The shell, which knows every area, registers them at start-up; an area
 // asks for one by name and never includes another area's headers.
 //
@@ -23,6 +24,8 @@ extern const QString kCausalePickerDialog;    // causale list and picker
 extern const QString kAttachmentsDialog;      // attachments of a card
 extern const QString kCardFolderDialog;       // a registry card's folder (mode: record number)
 extern const QString kStatementImportDialog;  // bank statement import, from the year selection
+extern const QString kInvoiceImportDialog;    // electronic invoice import, from the year selection
+extern const QString kInvoiceViewerDialog;    // an electronic invoice read (mode: its file)
 
 void RegisterDialog(const QString& name, TDialogOpener opener);
 // Creates, shows modally and destroys the dialog registered under name.

@@ -197,11 +197,15 @@ quint32 TLineLayout::appendTo(QByteArray& out, const char* record,
             }
         } else {
             for (qsizetype k = 0; k < piece.fieldSlots.size(); ++k) {
-                if (k > 0) {
+                QByteArrayView text = stored(piece.fieldSlots.at(k));
+                // An empty field brings no separator: a company has a surname
+                // and no first name.
+                if (text.isEmpty())
+                    continue;
+                if (at > pieceStart) {
                     std::memcpy(at, piece.text.constData(), size_t(piece.text.size()));
                     at += piece.text.size();
                 }
-                QByteArrayView text = stored(piece.fieldSlots.at(k));
                 if (piece.amount && isSignedZero(text))
                     text = text.sliced(1);  // zero is neither income nor expense: 0,00
                 std::memcpy(at, text.data(), size_t(text.size()));

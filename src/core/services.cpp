@@ -149,11 +149,13 @@ bool TQtServices::inputBox(QWidget* parent, const QString& caption, const QStrin
     return true;
 }
 
-QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const QString& folder,
-                                const QString& filter)
+namespace {
+
+QStringList runFileChooser(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter, QFileDialog::FileMode mode)
 {
     QFileDialog chooser(parent, caption, folder, filter);
-    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setFileMode(mode);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     // Room for the names and every column of the detailed view.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -167,9 +169,25 @@ QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const Q
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-        return QString();
-    return chooser.selectedFiles().constFirst();
+    if (chooser.exec() != QDialog::Accepted)
+        return {};
+    return chooser.selectedFiles();
+}
+
+} // namespace
+
+QString TQtServices::chooseFile(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter)
+{
+    const QStringList chosen =
+        runFileChooser(parent, caption, folder, filter, QFileDialog::ExistingFile);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
+QStringList TQtServices::chooseFiles(QWidget* parent, const QString& caption,
+                                     const QString& folder, const QString& filter)
+{
+    return runFileChooser(parent, caption, folder, filter, QFileDialog::ExistingFiles);
 }
 
 bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -39,6 +40,9 @@ public:
     // File chooser for opening; empty when cancelled.
     virtual QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                                const QString& filter) = 0;
+    // File chooser for opening one or more files; empty when cancelled.
+    virtual QStringList chooseFiles(QWidget* parent, const QString& caption,
+                                    const QString& folder, const QString& filter) = 0;
     // The system print dialog; true when the user chose to print.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     // True when the system's print service answers within a few seconds.
@@ -73,6 +77,8 @@ public:
                   QString& value) override;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) override;
+    QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printServiceAnswers() override;
     int execDialog(QDialog& dialog) override;

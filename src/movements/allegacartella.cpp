@@ -1,5 +1,6 @@
 #include "movements/allegacartella.h"
 
+#include "core/dialogs.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "core/widgets.h"
@@ -187,7 +188,14 @@ void TfrmAllegaCartella::sfogliaClick(int slot)
 
 void TfrmAllegaCartella::apriClick(int slot)
 {
-    TMisc::Open(TrimText(m_slots[size_t(slot)].file->text()));
+    const QString path = TrimText(m_slots[size_t(slot)].file->text());
+    // An electronic invoice is shown by the program, read from its XML;
+    // the viewer hands any other such file to the desktop.
+    const QString lower = path.toLower();
+    if ((lower.endsWith(QLatin1String(".xml")) || lower.endsWith(QLatin1String(".p7m"))) &&
+        OpenDialog(kInvoiceViewerDialog, this, path))
+        return;
+    TMisc::Open(path);
 }
 
 void TfrmAllegaCartella::btnApplicaClick()

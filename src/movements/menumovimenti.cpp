@@ -54,6 +54,12 @@ TfrmMenuMovimenti::TfrmMenuMovimenti(TfrmMovimenti* editor, QWidget* parent)
     auto* besideLayout = new QVBoxLayout(beside);
     besideLayout->setContentsMargins(0, 0, 0, 12 + section.box->frameWidth());
     besideLayout->addWidget(cmdImporta);
+    cmdImportaFatture = new QPushButton(QStringLiteral("Importa fatture elettroniche"), this);
+    cmdImportaFatture->setObjectName(QStringLiteral("cmdImportaFatture"));
+    cmdImportaFatture->setCursor(Qt::PointingHandCursor);
+    cmdImportaFatture->setMinimumHeight(btnApriPreventivi->minimumHeight());
+    cmdImportaFatture->setFont(btnApriPreventivi->font());
+    besideLayout->addWidget(cmdImportaFatture);
     centre->addSpacing(24);
     centre->addWidget(beside, 0, Qt::AlignBottom);
     centre->addStretch();
@@ -68,6 +74,8 @@ TfrmMenuMovimenti::TfrmMenuMovimenti(TfrmMovimenti* editor, QWidget* parent)
     connect(btnApriPreventivi, &QPushButton::clicked, this,
             &TfrmMenuMovimenti::btnApriPreventiviClick);
     connect(cmdImporta, &QPushButton::clicked, this, &TfrmMenuMovimenti::cmdImportaClick);
+    connect(cmdImportaFatture, &QPushButton::clicked, this,
+            &TfrmMenuMovimenti::cmdImportaFattureClick);
     connect(TClickFilter::attach(imgGuida), &TClickFilter::clicked, this,
             &TfrmMenuMovimenti::imgGuidaClick);
 }
@@ -103,6 +111,11 @@ void TfrmMenuMovimenti::imgGuidaClick()
 void TfrmMenuMovimenti::cmdImportaClick()
 {
     OpenDialog(kStatementImportDialog, this, QString());
+}
+
+void TfrmMenuMovimenti::cmdImportaFattureClick()
+{
+    OpenDialog(kInvoiceImportDialog, this, QString());
 }
 
 void TfrmMenuMovimenti::closeEvent(QCloseEvent* event)

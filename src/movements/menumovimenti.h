@@ -19,6 +19,7 @@ public:
     QLineEdit* txtAnnoPreventivi;
     QPushButton* btnApriPreventivi;
     QPushButton* cmdImporta;
+    QPushButton* cmdImportaFatture;
     QLabel* imgGuida;
     QLabel* imgEsci;
     QLabel* lblMemory;
@@ -27,6 +28,7 @@ public slots:
     void btnApriPreventiviClick();
     void imgGuidaClick();
     void cmdImportaClick();
+    void cmdImportaFattureClick();
 
 signals:
     // Closed in any way; lblMemory tells where to go ("movimenti" or "avvio").

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Surname and name, each trimmed, joined with one blank.
+// Surname and name, each trimmed, joined with one blank when both are there.
 TCellSource nameCell()
 {
     const int surname = kRegistryLayout.indexOf(QStringLiteral("Cognome"));
@@ -14,8 +14,13 @@ TCellSource nameCell()
     return [surname, name](const char* record, QByteArray& scratch) {
         scratch.truncate(0);
         scratch.append(TrimBytes(FieldBytes(record, kRegistryLayout, surname)));
-        scratch.append(' ');
-        scratch.append(TrimBytes(FieldBytes(record, kRegistryLayout, name)));
+        const QByteArrayView first = TrimBytes(FieldBytes(record, kRegistryLayout, name));
+        // A company has no first name, and no blank after its name.
+        if (!first.isEmpty()) {
+            if (!scratch.isEmpty())
+                scratch.append(' ');
+            scratch.append(first);
+        }
         return QByteArrayView(scratch);
     };
 }

@@ -12,6 +12,15 @@ const QString kValidDate = QStringLiteral(
 
 } // namespace
 
+QString RegistryName(const QString& cognome, const QString& nome)
+{
+    const QString surname = TrimText(cognome);
+    const QString name = TrimText(nome);
+    if (name.isEmpty())
+        return surname;
+    return surname.isEmpty() ? name : surname + QLatin1Char(' ') + name;
+}
+
 const QStringList& ProvinceCodes()
 {
     static const QStringList codes = {
@@ -37,9 +46,7 @@ std::optional<TRegistryRefusal> CheckRegistryCard(const TRegistryTexts& texts, i
         return TRegistryRefusal{kRequired +
                                     QStringLiteral("il cognome del Pagatore o Beneficiario."),
                                 false, QStringLiteral("Cognome")};
-    if (text("Nome").isEmpty())
-        return TRegistryRefusal{kRequired + QStringLiteral("il nome del Pagatore o Beneficiario."),
-                                false, QStringLiteral("Nome")};
+    // A company has no first name: the surname alone will do.
     if (start.isEmpty())
         return TRegistryRefusal{
             kRequired + QStringLiteral("la data di decorrenza dell'acquisto rateale effettuato."),
@@ -80,7 +87,7 @@ TCardReport RegistryCardReport(const TRegistryTexts& texts, const QDateTime& whe
     card.style = OrangeTealCardStyle();
     card.footer = CardPrintLine(when);
     card.rows = {
-        {QStringLiteral("Cognome e nome:"), t("Cognome") + QStringLiteral(" ") + t("Nome")},
+        {QStringLiteral("Cognome e nome:"), RegistryName(t("Cognome"), t("Nome"))},
         {QStringLiteral("Data di nascita:"), t("DataNasc")},
         {QStringLiteral("Comune di nascita:"),
          t("ComuneNasc") + QStringLiteral(" ") + t("ProvNasc")},

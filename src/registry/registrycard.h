@@ -15,6 +15,10 @@
 
 using TRegistryTexts = QHash<QString, QString>;
 
+// How lists and prints name a card: surname and first name with one blank,
+// or the surname alone (a company).
+QString RegistryName(const QString& cognome, const QString& nome);
+
 // The 112 province codes offered by the two drop-down edits, in list order.
 const QStringList& ProvinceCodes();
 

@@ -4,6 +4,7 @@
 #include "core/services.h"
 #include "core/textutils.h"
 #include "registry/anagrafica.h"
+#include "registry/registrycard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,8 +55,8 @@ bool isBeneficiaryMode(const QString& mode)
 
 TPickedFields PickedFields(const QString& mode, const TRecord& record)
 {
-    const QString name = record.get(QStringLiteral("Cognome")) + QLatin1Char(' ') +
-                         record.get(QStringLiteral("Nome"));
+    const QString name =
+        RegistryName(record.get(QStringLiteral("Cognome")), record.get(QStringLiteral("Nome")));
     const QString contact = record.get(QStringLiteral("Recapito"));
     if (isPayerMode(mode)) {
         return {{QStringLiteral("txtPagatore"), name},

@@ -8,6 +8,8 @@
 #include "movements/movimenti.h"
 #include "core/dialogs.h"
 #include "core/services.h"
+#include "imports/fattura.h"
+#include "imports/importafatture.h"
 #include "imports/importamovimenti.h"
 #include "registry/anagrafica.h"
 #include "registry/trovaclienti.h"
@@ -37,6 +39,9 @@ void RegisterSharedDialogs()
     RegisterDialog(kCausalePickerDialog, &TfrmTrovaCausali::Open);
     RegisterDialog(kStatementImportDialog,
                    [](QWidget* owner, const QString&) { TfrmImportaMovimenti::Open(owner); });
+    RegisterDialog(kInvoiceImportDialog,
+                   [](QWidget* owner, const QString&) { TfrmImportaFatture::Open(owner); });
+    RegisterDialog(kInvoiceViewerDialog, &TfrmFattura::Open);
 }
 
 void ShowScreen(QWidget* target, QWidget* source)

@@ -300,8 +300,9 @@ void TestAnagrafica::checksInOrder_data()
     const int plain = int(TBoxKind::Plain);
     QTest::newRow("surname first") << "txtCognome= ;txtNome=;txtDecorrenza=" << "txtCognome" << warning
                                    << need + "il cognome del Pagatore o Beneficiario.";
-    QTest::newRow("name") << "txtNome=;txtScadenza=" << "txtNome" << warning
-                          << need + "il nome del Pagatore o Beneficiario.";
+    // A company has no first name: the checks go on to the due date.
+    QTest::newRow("no first name") << "txtNome=;txtScadenza=" << "txtScadenza" << warning
+                                   << need + "la data di scadenza della prossima rata.";
     QTest::newRow("start date before due date") << "txtDecorrenza=;txtScadenza=" << "txtDecorrenza"
         << warning << need + "la data di decorrenza dell'acquisto rateale effettuato.";
     QTest::newRow("due date before the date rules") << "txtScadenza=  ;txtDecorrenza=31/02/2024"

@@ -87,9 +87,10 @@ void TestUnsavedCards::open(const QString& editor, const QString& amount)
         m_editor = std::make_unique<TfrmAnagrafica>();
         m_archive = m_services->folder + QStringLiteral("Anagrafica.pro");
         m_layout = &kRegistryLayout;
-        m_typedField = QStringLiteral("Cognome");
+        // A company's card may have no first name: the surname is the one required.
+        m_typedField = QStringLiteral("Nome");
         m_amountField = QStringLiteral("Rata");
-        m_required = {QStringLiteral("Nome")};
+        m_required = {QStringLiteral("Cognome")};
     } else {
         m_editor = std::make_unique<TfrmCausali>();
         m_archive = m_services->folder + QStringLiteral("Causali.pro");

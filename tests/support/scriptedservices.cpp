@@ -40,6 +40,15 @@ QString TScriptedServices::chooseFile(QWidget*, const QString&, const QString&, 
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
+QStringList TScriptedServices::chooseFiles(QWidget*, const QString&, const QString&,
+                                           const QString&)
+{
+    if (fileAnswers.isEmpty())
+        return {};
+    const QString answer = fileAnswers.takeFirst();
+    return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('\n'));
+}
+
 bool TScriptedServices::printDialog(QWidget* parent, QPrinter& printer)
 {
     ++printDialogs;

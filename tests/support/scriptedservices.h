@@ -30,6 +30,9 @@ public:
                   QString& value) override;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) override;
+    // The next entry of fileAnswers, split at "\n".
+    QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     bool printServiceAnswers() override { return printServiceAnswer; }
     int execDialog(QDialog& dialog) override;
@@ -53,7 +56,7 @@ public:
     QList<TAnswer> questionAnswers;  // consumed in order; default No
     QList<std::function<int(QDialog&)>> dialogHandlers;  // consumed in order; default: reject
     QList<QString> inputAnswers; // consumed in order; default: cancelled
-    QList<QString> fileAnswers;  // consumed in order; default: cancelled
+    QList<QString> fileAnswers;  // consumed in order by both choosers; default: cancelled
     bool printAnswer = false;
     // When set and printAnswer is true, a print goes into this PDF file; a
     // "%1" in the name takes the print's number (1, 2, ...).

@@ -1,0 +1,94 @@
+#include "imports/fattura.h"
+
+#include "core/report.h"
+#include "core/services.h"
+#include "core/widgets.h"
+#include "imports/invoiceimport.h"
+#include "imports/invoiceview.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmFattura::TfrmFattura(const TInvoiceDocument& document, const QString& holder, QWidget* parent)
+    : QDialog(parent), m_lines(InvoiceDocumentLines(document)),
+      m_document(InvoiceDocumentName(document, holder))
+{
+    setObjectName(QStringLiteral("TfrmFattura"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral(" ") + kProductTitle + QStringLiteral(" - ") + m_document);
+    resize(960, 680);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    QHBoxLayout* bar = nullptr;
+    QFrame* band = MakeCommandBand(this, bar);
+    cmdStampa = MakePictureCommand(band, QStringLiteral("cmdStampa"),
+                                   QStringLiteral(":/icons/stampa.svg"), 40,
+                                   QStringLiteral("Stampa"));
+    cmdEsci = MakePictureCommand(band, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
+                                 40, QStringLiteral("Esci"));
+    for (QToolButton* command : {cmdStampa, cmdEsci})
+        command->setFocusPolicy(Qt::StrongFocus);
+    SetCommandKeys(this, cmdStampa, QStringLiteral("Stampa"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                   [this] { cmdStampaClick(); });
+    SetCommandKeys(this, cmdEsci, QStringLiteral("Esci"), {}, {});
+    cmdEsci->setToolTip(QStringLiteral("Esci (Esc)"));
+    bar->addWidget(cmdStampa);
+    bar->addStretch();
+    bar->addWidget(cmdEsci);
+    root->addWidget(band);
+
+    txtFattura = new QPlainTextEdit(this);
+    txtFattura->setObjectName(QStringLiteral("txtFattura"));
+    txtFattura->setReadOnly(true);
+    txtFattura->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtFattura->setAccessibleName(m_document);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies(MonospaceFamilies());
+    font.setPointSize(10);
+    txtFattura->setFont(font);
+    txtFattura->setPlainText(m_lines.join(QLatin1Char('\n')));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 8, 10, 10);
+    body->addWidget(txtFattura);
+    root->addLayout(body, 1);
+
+    connect(cmdStampa, &QToolButton::clicked, this, &TfrmFattura::cmdStampaClick);
+    connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmFattura::cmdStampaClick()
+{
+    TListReport report = TListReport::fromLines(m_document, m_lines,
+                                                ListReportFooter(Today()));
+    report.document = m_document;
+    PrintListReport(this, report);
+}
+
+void TfrmFattura::Show(QWidget* owner, const TInvoiceSource& source, const QString& holder)
+{
+    TfrmFattura viewer(source.document, holder, owner);
+    ExecModal(viewer);
+}
+
+void TfrmFattura::Open(QWidget* owner, const QString& path)
+{
+    // A file that is no invoice, or that cannot be read, is the desktop's.
+    if (QFileInfo(path).isFile() && !path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        TInvoiceReadOptions options;
+        options.attachmentData = false;
+        const TInvoiceReadResult read = ReadInvoiceFiles({path}, options);
+        if (read.sources.size() == 1 && read.sources.first().status == TInvoiceStatus::Ok) {
+            Show(owner, read.sources.first(), RememberedInvoiceHolder());
+            return;
+        }
+    }
+    TMisc::Open(path);
+}

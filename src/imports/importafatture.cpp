@@ -1,0 +1,297 @@
+#include "imports/importafatture.h"
+
+#include "core/exportscreen.h"
+#include "core/inputrules.h"
+#include "core/recordfile.h"
+#include "core/services.h"
+#include "core/textutils.h"
+#include "core/widgets.h"
+#include "imports/fattura.h"
+#include "imports/invoiceview.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QString kTitle = QStringLiteral(" Contavia Entrate e Uscite - Importa fatture elettroniche");
+const QString kHolderMissing = QStringLiteral(
+    "Attenzione: per importare le fatture è necessario indicare la partita IVA o il codice "
+    "fiscale dell'intestatario.");
+// Reasons listed in the closing message; the preview shows them all.
+constexpr int kListedReasons = 15;
+
+enum TColumn {
+    colFile, colTipo, colNumero, colData, colControparte, colRata, colScadenza, colImporto,
+    colStato, kColumns
+};
+
+QString signedText(qint64 cents)
+{
+    const qint64 value = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+           QStringLiteral("%1,%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TInvoiceModel::TInvoiceModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TInvoiceModel::setRows(const QList<TInvoiceRow>* rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+void TInvoiceModel::refresh()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+}
+
+int TInvoiceModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
+}
+
+int TInvoiceModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant TInvoiceModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_rows || index.row() >= m_rows->size())
+        return {};
+    const TInvoiceRow& row = m_rows->at(index.row());
+    const bool instalment = row.count > 0;
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case colFile: return row.file;
+        case colTipo: return row.kind;
+        case colNumero: return row.numero;
+        case colData: return row.documentDate.isValid() ? DateText(row.documentDate) : QString();
+        case colControparte: return row.counterparty;
+        case colRata: return InvoiceRowInstalmentText(row);
+        case colScadenza:
+            return instalment && row.dueDate.isValid() ? DateText(row.dueDate) : QString();
+        case colImporto:
+            return instalment && row.status != TInvoiceStatus::BadValue ? signedText(row.signedCents)
+                                                                        : QString();
+        case colStato: return InvoiceRowStatusText(row);
+        default: return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == colImporto)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole) {
+        if (row.status != TInvoiceStatus::Ok)
+            return QColor(0xb0, 0x00, 0x20);
+        if (row.present)
+            return QColor(0x70, 0x70, 0x70);
+        if (index.column() == colImporto && row.signedCents < 0)
+            return QColor(Qt::red);
+    }
+    return {};
+}
+
+QVariant TInvoiceModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList titles{
+        QStringLiteral("File"),     QStringLiteral("Documento"),   QStringLiteral("Numero"),
+        QStringLiteral("Data"),     QStringLiteral("Controparte"), QStringLiteral("Rata"),
+        QStringLiteral("Scadenza"), QStringLiteral("Importo"),     QStringLiteral("Stato")};
+    return titles.value(section);
+}
+
+TfrmImportaFatture::TfrmImportaFatture(QWidget* parent)
+    : TfrmImporta(parent,
+                  {QStringLiteral("TfrmImportaFatture"), kTitle,
+                   QStringLiteral("Importazione delle fatture elettroniche (XML, P7M oppure ZIP)."),
+                   QStringLiteral("grdFatture"),
+                   QStringLiteral("Sceglie i file delle fatture elettroniche da importare."),
+                   QStringLiteral("Aggiunge in archivio le rate nuove.")})
+{
+    QGridLayout* fields = fieldsLayout();
+    fields->addWidget(new QLabel(QStringLiteral("File:"), this), 0, 0);
+    lblFileName = new QLabel(this);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    fields->addWidget(lblFileName, 0, 1, 1, 3);
+
+    fields->addWidget(
+        new QLabel(QStringLiteral("Partita IVA o codice fiscale dell'intestatario:"), this), 1, 0);
+    txtPartitaIva = new QLineEdit(this);
+    txtPartitaIva->setObjectName(QStringLiteral("txtPartitaIva"));
+    txtPartitaIva->setMaxLength(30);
+    txtPartitaIva->setText(RememberedInvoiceHolder());
+    fields->addWidget(WrapHighlight(txtPartitaIva, QStringLiteral("PartitaIva")), 1, 1);
+
+    fields->addWidget(new QLabel(QStringLiteral("Giorni di preavviso:"), this), 1, 2);
+    txtPreavviso = new QLineEdit(this);
+    txtPreavviso->setObjectName(QStringLiteral("txtPreavviso"));
+    txtPreavviso->setMaxLength(3);
+    txtPreavviso->setMaximumWidth(60);
+    txtPreavviso->setAlignment(Qt::AlignCenter);
+    ApplyInputRules(txtPreavviso, TInputKind::Digits);
+    txtPreavviso->setText(QString::number(RememberedNoticeDays()));
+    fields->addWidget(WrapHighlight(txtPreavviso, QStringLiteral("Preavviso")), 1, 3);
+
+    chkSaldate = new QCheckBox(QStringLiteral("Segna come già saldate"), this);
+    chkSaldate->setObjectName(QStringLiteral("chkSaldate"));
+    fields->addWidget(chkSaldate, 2, 1);
+
+    m_model = new TInvoiceModel(this);
+    m_model->setRows(&m_preview.rows);
+    grdFatture = grid();
+    setGridModel(m_model, {190, 115, 70, 80, 190, 50, 80, 90, 180});
+    finishLayout();
+
+    // The preview follows the holder as it is typed, once the typing pauses:
+    // each reading goes through every file again.
+    m_holderPause = new QTimer(this);
+    m_holderPause->setSingleShot(true);
+    m_holderPause->setInterval(300);
+    connect(m_holderPause, &QTimer::timeout, this, &TfrmImportaFatture::refreshPreview);
+    connect(txtPartitaIva, &QLineEdit::textChanged, m_holderPause, qOverload<>(&QTimer::start));
+    connect(grdFatture, &QTableView::activated, this,
+            [this](const QModelIndex& index) { showInvoice(index.row()); });
+}
+
+void TfrmImportaFatture::Open(QWidget* owner)
+{
+    TfrmImportaFatture screen(owner);
+    screen.cmdScegliClick();
+    if (screen.m_paths.isEmpty())
+        return;
+    ExecModal(screen);
+}
+
+void TfrmImportaFatture::cmdScegliClick()
+{
+    const QStringList paths = TServices::instance().chooseFiles(
+        this, QStringLiteral("Importa fatture elettroniche"), TServices::instance().installDir(),
+        QStringLiteral("Fatture elettroniche (*.xml *.p7m *.zip);;Tutti i file (*)"));
+    if (!paths.isEmpty())
+        loadFiles(paths);
+}
+
+void TfrmImportaFatture::loadFiles(const QStringList& paths)
+{
+    m_paths = paths;
+    lblFileName->setText(paths.size() == 1
+                             ? QFileInfo(paths.first()).absoluteFilePath()
+                             : QStringLiteral("%1 file scelti").arg(paths.size()));
+    refreshPreview();
+}
+
+TInstalmentOptions TfrmImportaFatture::options() const
+{
+    TInstalmentOptions options;
+    options.holder = TrimText(txtPartitaIva->text());
+    options.noticeDays = txtPreavviso->text().toInt();
+    options.settled = chkSaldate->isChecked();
+    return options;
+}
+
+void TfrmImportaFatture::refreshPreview()
+{
+    m_holderPause->stop();
+    m_model->setRows(nullptr);
+    try {
+        m_preview = PreviewInvoices(m_paths, options());
+    } catch (const EArchiveError&) {
+        m_preview = {};
+        ShowError(this, kArchiveFailure);
+    }
+    m_model->setRows(&m_preview.rows);
+    showSummary();
+    cmdConferma->setEnabled(!m_paths.isEmpty());
+}
+
+void TfrmImportaFatture::showSummary()
+{
+    int skipped = 0;
+    for (const TInvoiceRow& row : m_preview.rows)
+        skipped += row.status != TInvoiceStatus::Ok ? 1 : 0;
+    QString text = QStringLiteral("Rate: %1    Nuove: %2    Già presenti: %3    Non importabili: %4")
+                       .arg(m_preview.rows.size() - skipped)
+                       .arg(m_preview.fresh())
+                       .arg(m_preview.present())
+                       .arg(skipped);
+    if (m_preview.skippedEntries > 0)
+        text += QStringLiteral("    Ricevute e metadati: %1").arg(m_preview.skippedEntries);
+    if (m_preview.archiveSkipped > 0)
+        text += QStringLiteral("    Schede illeggibili in archivio: %1").arg(m_preview.archiveSkipped);
+    lblRiepilogo->setText(text);
+}
+
+void TfrmImportaFatture::showInvoice(int row)
+{
+    if (row < 0 || row >= m_preview.rows.size())
+        return;
+    const TInvoiceRow& shown = m_preview.rows.at(row);
+    const TInvoiceSource source = InvoiceSourceAt(m_paths, shown.source);
+    if (source.status != TInvoiceStatus::Ok) {
+        ShowWarning(this, shown.file + QStringLiteral(": ") +
+                              InvoiceStatusText(source.status == TInvoiceStatus::Ok
+                                                    ? shown.status
+                                                    : source.status));
+        return;
+    }
+    TfrmFattura::Show(this, source, TrimText(txtPartitaIva->text()));
+}
+
+void TfrmImportaFatture::cmdConfermaClick()
+{
+    if (m_holderPause->isActive())
+        refreshPreview();
+    const TInstalmentOptions chosen = options();
+    if (chosen.holder.isEmpty()) {
+        ShowWarning(this, kHolderMissing);
+        txtPartitaIva->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    RememberInvoiceSettings(chosen.holder, chosen.noticeDays);
+
+    TInvoiceImportResult result;
+    bool failed = false;
+    try {
+        TProgressGate gate(this, QStringLiteral("Importazione delle fatture in corso..."),
+                           m_preview.fresh());
+        result = ImportInvoices(m_paths, chosen, &m_preview.rows,
+                                [&gate](int done) { return gate.step(done); });
+    } catch (const EArchiveError&) {
+        failed = true;
+    }
+    m_model->refresh();
+    showSummary();
+    if (failed) {
+        ShowError(this, kArchiveFailure);
+        return;
+    }
+    QString text = QStringLiteral("%1\r\n\r\nMovimenti aggiunti: %2\r\nRate già presenti: %3\r\n"
+                                  "File non importati: %4")
+                       .arg(result.stopped ? QStringLiteral("Importazione interrotta.")
+                                           : QStringLiteral("Importazione completata."))
+                       .arg(result.added)
+                       .arg(result.present)
+                       .arg(result.skipped.size());
+    for (qsizetype i = 0; i < result.skipped.size() && i < kListedReasons; ++i)
+        text += QStringLiteral("\r\n    ") + result.skipped.at(i);
+    if (result.skipped.size() > kListedReasons)
+        text += QStringLiteral("\r\n    ... e altri %1").arg(result.skipped.size() - kListedReasons);
+    if (result.skippedEntries > 0)
+        text += QStringLiteral("\r\nRicevute e metadati saltati: %1").arg(result.skippedEntries);
+    if (result.cardsAdded > 0)
+        text += QStringLiteral("\r\nSchede anagrafiche aggiunte: %1").arg(result.cardsAdded);
+    ShowInfo(this, text);
+}
