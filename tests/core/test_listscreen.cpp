@@ -268,6 +268,8 @@ void TestListScreen::headerClickShowsTheTop()
     QCOMPARE(bar->value(), 0);
     QCOMPARE(panel.selectedRecord(), record);
     QCOMPARE(panel.model()->cellAt(0, 0), QStringLiteral("Causale 299"));
+}
+
 void TestListScreen::criteriaRunByEnter_data()
 {
     // Each key is pressed in the criterion named; searched says whether the
