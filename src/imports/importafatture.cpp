@@ -41,7 +41,12 @@ QString signedText(qint64 cents)
 
 } // namespace
 
-TInvoiceModel::TInvoiceModel(QObject* parent) : QAbstractTableModel(parent) {}
+TInvoiceModel::TInvoiceModel(QObject* parent)
+    : TImportModel({QStringLiteral("File"), QStringLiteral("Documento"), QStringLiteral("Numero"),
+                    QStringLiteral("Data"), QStringLiteral("Controparte"), QStringLiteral("Rata"),
+                    QStringLiteral("Scadenza"), QStringLiteral("Importo"), QStringLiteral("Stato")}, parent)
+{
+}
 
 void TInvoiceModel::setRows(const QList<TInvoiceRow>* rows)
 {
@@ -50,20 +55,9 @@ void TInvoiceModel::setRows(const QList<TInvoiceRow>* rows)
     endResetModel();
 }
 
-void TInvoiceModel::refresh()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
-}
-
 int TInvoiceModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
-}
-
-int TInvoiceModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
 }
 
 QVariant TInvoiceModel::data(const QModelIndex& index, int role) const
@@ -100,17 +94,6 @@ QVariant TInvoiceModel::data(const QModelIndex& index, int role) const
             return QColor(Qt::red);
     }
     return {};
-}
-
-QVariant TInvoiceModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList titles{
-        QStringLiteral("File"),     QStringLiteral("Documento"),   QStringLiteral("Numero"),
-        QStringLiteral("Data"),     QStringLiteral("Controparte"), QStringLiteral("Rata"),
-        QStringLiteral("Scadenza"), QStringLiteral("Importo"),     QStringLiteral("Stato")};
-    return titles.value(section);
 }
 
 TfrmImportaFatture::TfrmImportaFatture(QWidget* parent)

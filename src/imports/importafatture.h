@@ -13,19 +13,15 @@ class QTimer;
 
 // The preview's rows: file, document kind, number, date, counterparty,
 // instalment, due date, signed amount, status.
-class TInvoiceModel : public QAbstractTableModel {
+class TInvoiceModel : public TImportModel {
     Q_OBJECT
 public:
     explicit TInvoiceModel(QObject* parent = nullptr);
 
     void setRows(const QList<TInvoiceRow>* rows);
-    // The statuses changed.
-    void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     const QList<TInvoiceRow>* m_rows = nullptr;

@@ -89,7 +89,11 @@ QString LineStatusText(const TStatementLine& line)
     return LineStatusText(line.status);
 }
 
-TStatementModel::TStatementModel(QObject* parent) : QAbstractTableModel(parent) {}
+TStatementModel::TStatementModel(QObject* parent)
+    : TImportModel({QStringLiteral("Riga"), QStringLiteral("Data"), QStringLiteral("Descrizione"),
+                    QStringLiteral("Controparte"), QStringLiteral("Importo"), QStringLiteral("Stato")}, parent)
+{
+}
 
 void TStatementModel::setLines(QList<TStatementLine>* lines, const QList<TDuePayment>* dues)
 {
@@ -174,20 +178,9 @@ void TChoiceDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     model->setData(index, static_cast<QComboBox*>(editor)->currentIndex(), Qt::EditRole);
 }
 
-void TStatementModel::refresh()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
-}
-
 int TStatementModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_lines ? 0 : int(m_lines->size());
-}
-
-int TStatementModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
 }
 
 QVariant TStatementModel::data(const QModelIndex& index, int role) const
@@ -224,16 +217,6 @@ QVariant TStatementModel::data(const QModelIndex& index, int role) const
             return QColor(Qt::red);
     }
     return {};
-}
-
-QVariant TStatementModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList titles{QStringLiteral("Riga"),        QStringLiteral("Data"),
-                                    QStringLiteral("Descrizione"), QStringLiteral("Controparte"),
-                                    QStringLiteral("Importo"),     QStringLiteral("Stato")};
-    return titles.value(section);
 }
 
 TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)

@@ -20,7 +20,7 @@ class QWidget;
 // status. The status of a line that can be added, settled or left is the
 // user's choice: its edit value is the place in LineChoices, which it lists
 // under Qt::UserRole.
-class TStatementModel : public QAbstractTableModel {
+class TStatementModel : public TImportModel {
     Q_OBJECT
 public:
     enum { kStatusColumn = 5 };
@@ -28,13 +28,9 @@ public:
     explicit TStatementModel(QObject* parent = nullptr);
 
     void setLines(QList<TStatementLine>* lines, const QList<TDuePayment>* dues = nullptr);
-    // The statuses changed (lines added or found present).
-    void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 

@@ -12,6 +12,29 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+TImportModel::TImportModel(QStringList titles, QObject* parent)
+    : QAbstractTableModel(parent), m_titles(std::move(titles))
+{
+}
+
+void TImportModel::refresh()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_titles.size()) - 1));
+}
+
+int TImportModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_titles.size());
+}
+
+QVariant TImportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return m_titles.value(section);
+}
+
 TfrmImporta::TfrmImporta(QWidget* parent, const TImportScreenTexts& texts) : QDialog(parent)
 {
     setObjectName(texts.objectName);

@@ -5,7 +5,9 @@
 // what would become of each row, and a summary line under it. Each kind adds
 // its inputs, gives the grid its model and answers the two commands.
 
+#include <QAbstractTableModel>
 #include <QDialog>
+#include <QStringList>
 
 class QAbstractItemModel;
 class QGridLayout;
@@ -14,6 +16,23 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 class TStatusLine;
+
+// The preview's rows of one kind of import, under the column titles the kind
+// gives; the kind says how many rows there are and what each cell shows.
+class TImportModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TImportModel(QStringList titles, QObject* parent);
+
+    // The statuses changed (rows added, found present, chosen otherwise).
+    void refresh();
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList m_titles;
+};
 
 struct TImportScreenTexts {
     QString objectName;   // the screen's class name
