@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 
@@ -385,7 +384,7 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
                 it.movement.set(QStringLiteral("File02"), QDir::toNativeSeparators(attachmentPath));
                 it.movement.set(QStringLiteral("Desc02"), attachmentDescription);
             }
-            archives.append(it.dueDate.year(), it.movement);
+            archives.add(it.dueDate.year(), it.movement);
             ++result.added;
             if (TInvoiceRow* row = previewRow(source, i))
                 row->present = true;
@@ -416,10 +415,21 @@ QString StoreInvoiceFile(const QString& folder, const QString& name, const QByte
                 return path;
             continue;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit())
+        // Under a temporary name, renamed once whole. Not forced to the disk
+        // file by file (as a QSaveFile would): a zip brings thousands, and the
+        // user still has each of them.
+        const QString partial = path + QStringLiteral(".part");
+        QFile file(partial);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size()) {
+            file.remove();
             return {};
+        }
+        file.close();
+        if (!QFile::rename(partial, path)) {
+            QFile::remove(partial);
+            return {};
+        }
         return path;
     }
     return {};
