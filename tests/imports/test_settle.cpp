@@ -44,8 +44,8 @@ TRecord dueRecord(const QStringList& f)
 
 void writeDues(const QStringList& dues)
 {
-    for (const QString& spec : dues) {
-        const QStringList f = spec.split('|');
+    for (const QString& entry : dues) {
+        const QStringList f = entry.split('|');
         TRecordFile file(YearArchivePath(f.at(0).toInt()), kMovementLayout.size());
         file.open();
         file.append(dueRecord(f));
