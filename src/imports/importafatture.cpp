@@ -105,10 +105,6 @@ TfrmImportaFatture::TfrmImportaFatture(QWidget* parent)
                    QStringLiteral("Aggiunge in archivio le rate nuove.")})
 {
     QGridLayout* fields = fieldsLayout();
-    fields->addWidget(new QLabel(QStringLiteral("File:"), this), 0, 0);
-    lblFileName = new QLabel(this);
-    lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    fields->addWidget(lblFileName, 0, 1, 1, 3);
 
     fields->addWidget(
         new QLabel(QStringLiteral("Partita IVA o codice fiscale dell'intestatario:"), this), 1, 0);

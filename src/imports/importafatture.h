@@ -44,7 +44,6 @@ public:
     // Shows the invoice of a preview row.
     void showInvoice(int row);
 
-    QLabel* lblFileName;
     QLineEdit* txtPartitaIva;
     QLineEdit* txtPreavviso;
     QCheckBox* chkSaldate;

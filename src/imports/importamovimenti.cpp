@@ -228,10 +228,6 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)
                    QStringLiteral("Aggiunge in archivio i movimenti nuovi e salda le schede scelte.")})
 {
     QGridLayout* fields = fieldsLayout();
-    fields->addWidget(new QLabel(QStringLiteral("File:"), this), 0, 0);
-    lblFileName = new QLabel(this);
-    lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    fields->addWidget(lblFileName, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Intestatario del conto:"), this), 1, 0);
     txtIntestatario = new QLineEdit(this);
     txtIntestatario->setObjectName(QStringLiteral("txtIntestatario"));

@@ -82,7 +82,6 @@ public:
     // Reads the file and fills the preview; false when it is no statement.
     bool loadFile(const QString& path);
 
-    QLabel* lblFileName;
     QLineEdit* txtIntestatario;
     QWidget* panColonne;          // a drop-down per CSV column
     QList<QComboBox*> cboColonne;

@@ -87,6 +87,10 @@ TfrmImporta::TfrmImporta(QWidget* parent, const TImportScreenTexts& texts) : QDi
     body->setContentsMargins(10, 8, 10, 6);
     m_fields = new QGridLayout;
     m_fields->setColumnStretch(1, 1);
+    m_fields->addWidget(new QLabel(QStringLiteral("File:"), this), 0, 0);
+    lblFileName = new QLabel(this);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    m_fields->addWidget(lblFileName, 0, 1, 1, -1);
     body->addLayout(m_fields);
     m_extras = new QVBoxLayout;
     m_extras->setContentsMargins(0, 0, 0, 0);

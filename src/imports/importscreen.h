@@ -49,6 +49,7 @@ public:
     QToolButton* cmdScegli;
     QToolButton* cmdConferma;
     QToolButton* cmdEsci;
+    QLabel* lblFileName;  // the file or files chosen
     QLabel* lblRiepilogo;
 
     QTableView* grid() const { return m_grid; }
@@ -60,7 +61,7 @@ public slots:
 protected:
     TfrmImporta(QWidget* parent, const TImportScreenTexts& texts);
 
-    // Rows of captions and inputs above the grid.
+    // Rows of captions and inputs above the grid; row 0 names the file.
     QGridLayout* fieldsLayout() const { return m_fields; }
     // Whatever else goes between the inputs and the grid.
     QVBoxLayout* extrasLayout() const { return m_extras; }
