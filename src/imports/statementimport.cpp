@@ -92,13 +92,18 @@ QString normaliseHeader(const QString& name)
 {
     QString text = name.toLower();
     static const QRegularExpression bracketed(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]"));
-    text.remove(bracketed);
+    if (text.contains(QLatin1Char('(')) || text.contains(QLatin1Char('[')))
+        text.remove(bracketed);
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
         // Accented letters lose their accent: "entrate" and "èntrate" alike.
-        const QString base = QString(c).normalized(QString::NormalizationForm_D);
-        const QChar letter = base.isEmpty() ? c : base.at(0);
+        // Plain ASCII has none to lose (and it is nearly every character).
+        QChar letter = c;
+        if (c.unicode() >= 0x80) {
+            const QString base = QString(c).normalized(QString::NormalizationForm_D);
+            letter = base.isEmpty() ? c : base.at(0);
+        }
         out += letter.isLetterOrNumber() ? letter : QLatin1Char(' ');
     }
     return out.simplified();
@@ -538,6 +543,25 @@ bool startsWithWord(const QString& text, const QLatin1String& word)
            && (text.size() == word.size() || text.at(word.size()) == QLatin1Char(' '));
 }
 
+// False when the field's first letter or digit opens none of the summary
+// words: most fields of most rows, spared the normalising.
+bool mayOpenSummary(const QString& field)
+{
+    for (const QChar c : field) {
+        if (c.unicode() >= 0x80)
+            return true;
+        if (!c.isLetterOrNumber())
+            continue;
+        const char first = char(c.toLower().unicode());
+        for (const char* word : kSummaryWords) {
+            if (word[0] == first)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 // A balance or a total above or below the movements: its date column, its
 // description or its first text names it.
 bool isSummaryRow(const QStringList& fields, std::initializer_list<int> columns)
@@ -554,7 +578,7 @@ bool isSummaryRow(const QStringList& fields, std::initializer_list<int> columns)
         }
     }
     for (const QString& field : looked) {
-        if (field.size() > 80)
+        if (field.size() > 80 || !mayOpenSummary(field))
             continue;
         const QString text = normaliseHeader(field);
         for (const char* word : kSummaryWords) {

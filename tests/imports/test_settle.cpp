@@ -406,7 +406,8 @@ void TestSettle::summaryLines()
                                            {"Saldo iniziale;;;1.000,00",
                                             "01/03/2025;Totale fattura 12;Rossi;-10,00",
                                             "31/03/2025;Saldo contabile al 31/03/2025;;990,00",
-                                            "Totale movimenti;;;-10,00", ";Saldo finale;;990,00"});
+                                            "Totale movimenti;;;-10,00", ";Saldo finale;;990,00",
+                                            "*** SALDO FINALE ***;;;990,00"});
     QStringList shown;
     services.dialogHandlers << [&](QDialog& dialog) {
         auto* grid = dialog.findChild<QTableView*>("grdRighe");
@@ -418,7 +419,7 @@ void TestSettle::summaryLines()
     };
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(shown, (QStringList{"Riga di riepilogo", "Nuovo", "Riga di riepilogo",
-                                 "Riga di riepilogo", "Riga di riepilogo"}));
+                                 "Riga di riepilogo", "Riga di riepilogo", "Riga di riepilogo"}));
     QCOMPARE(services.lastBox().text,
              QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: 1\r\n"
                             "Movimenti saldati: 0\r\nRighe saltate: 0"));
