@@ -118,21 +118,32 @@ int TRecordFile::append(const char* records, int number)
 
 bool TRecordFile::update(int n, TRecord& record, const std::function<bool(TRecord& record)>& change)
 {
+    bool done = false;
+    update(std::vector<int>{n}, record, [&](size_t, TRecord& read) { return done = change(read); });
+    return done;
+}
+
+void TRecordFile::update(const std::vector<int>& numbers, TRecord& record,
+                         const std::function<bool(size_t index, TRecord& record)>& change)
+{
     Q_ASSERT(record.layout().size() == m_recordSize);
     const TFileLock held = lock(TLockKind::Exclusive);
-    // A record gone is no longer as it was.
-    if (n < 1 || n > count())
-        return false;
-    seekTo(n);
-    if (m_file.read(record.bytes().data(), m_recordSize) != m_recordSize)
-        throw EArchiveError(m_file.errorString());
-    m_position = n;
-    if (!change(record))
-        return false;
-    seekTo(n);
-    if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
-        throw EArchiveError(m_file.errorString());
-    return true;
+    const int total = count();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        // A record gone is no longer as it was.
+        if (n < 1 || n > total)
+            continue;
+        seekTo(n);
+        if (m_file.read(record.bytes().data(), m_recordSize) != m_recordSize)
+            throw EArchiveError(m_file.errorString());
+        m_position = n;
+        if (!change(i, record))
+            continue;
+        seekTo(n);
+        if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
+            throw EArchiveError(m_file.errorString());
+    }
 }
 
 void TRecordFile::scan(const std::function<bool(int n, const char* record)>& visit)
@@ -166,6 +177,13 @@ void TRecordFile::scan(const std::function<bool(int n, const char* record)>& vis
 void ScanFields(const QString& path, const TRecordLayout& layout, const QStringList& fields,
                 const std::function<bool(int n, const QStringList& values)>& visit)
 {
+    ScanFieldsAndBytes(path, layout, fields,
+                       [&](int n, const char*, const QStringList& values) { return visit(n, values); });
+}
+
+void ScanFieldsAndBytes(const QString& path, const TRecordLayout& layout, const QStringList& fields,
+                        const std::function<bool(int n, const char* record, const QStringList& values)>& visit)
+{
     std::vector<int> offsets;
     std::vector<int> widths;
     for (const QString& name : fields) {
@@ -182,7 +200,7 @@ void ScanFields(const QString& path, const TRecordLayout& layout, const QStringL
         values.clear();
         for (size_t i = 0; i < offsets.size(); ++i)
             values.append(DecodeField(record + offsets[i], widths[i]));
-        return visit(n, values);
+        return visit(n, record, values);
     });
     file.close();
 }

@@ -20,6 +20,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <vector>
 
 class EArchiveError : public std::exception {
 public:
@@ -61,6 +62,11 @@ public:
     // exclusive lock, so no other copy's save falls between them. False,
     // nothing written, when change refuses.
     bool update(int n, TRecord& record, const std::function<bool(TRecord& record)>& change);
+    // The same for a batch of records under one lock (the caller keeps it
+    // small enough to hold it briefly): change gets the index in numbers
+    // of each record still there; one gone is passed over.
+    void update(const std::vector<int>& numbers, TRecord& record,
+                const std::function<bool(size_t index, TRecord& record)>& change);
 
     // Visits every record from the first to the last, reading in large
     // blocks. The visitor gets the record number and its bytes and returns
@@ -84,3 +90,6 @@ private:
 // The visitor gets the record number and the values in the order of fields.
 void ScanFields(const QString& path, const TRecordLayout& layout, const QStringList& fields,
                 const std::function<bool(int n, const QStringList& values)>& visit);
+// The same, with the record's bytes beside its values.
+void ScanFieldsAndBytes(const QString& path, const TRecordLayout& layout, const QStringList& fields,
+                        const std::function<bool(int n, const char* record, const QStringList& values)>& visit);

@@ -3,6 +3,7 @@
 #include "core/services.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <vector>
 
 QString YearArchivePath(int year)
@@ -32,31 +33,6 @@ QString StoredText(const QString& text, int width)
 int MovementFieldWidth(const char* name)
 {
     return kMovementLayout.width(kMovementLayout.indexOf(QLatin1String(name)));
-}
-
-void ScanRecordFields(const QString& path, const QStringList& fields,
-                      const std::function<void(int n, const char* record, const QStringList& values)>& visit)
-{
-    std::vector<int> offsets;
-    std::vector<int> widths;
-    for (const QString& name : fields) {
-        const int index = kMovementLayout.indexOf(name);
-        Q_ASSERT(index >= 0);
-        offsets.push_back(kMovementLayout.offset(index));
-        widths.push_back(kMovementLayout.width(index));
-    }
-    TRecordFile file(path, kMovementLayout.size());
-    file.open();
-    QStringList values;
-    values.reserve(fields.size());
-    file.scan([&](int n, const char* record) {
-        values.clear();
-        for (size_t i = 0; i < offsets.size(); ++i)
-            values.append(DecodeField(record + offsets[i], widths[i]));
-        visit(n, record, values);
-        return true;
-    });
-    file.close();
 }
 
 namespace {
@@ -152,20 +128,58 @@ TYearRewriter::~TYearRewriter()
     }
 }
 
-bool TYearRewriter::rewrite(const TRecordRef& ref, const std::function<void(TRecord& record)>& change)
+void TYearRewriter::add(const TRecordRef& ref, TChange change, TDone done)
 {
+    std::vector<TPending>& pending = m_pending[ref.year];
+    pending.push_back({ref, std::move(change), std::move(done)});
+    if (qsizetype(pending.size()) * kMovementLayout.size() >= kBatchBytes)
+        flush(ref.year);
+}
+
+void TYearRewriter::flush(int year)
+{
+    const auto it = m_pending.find(year);
+    if (it == m_pending.end() || it->second.empty())
+        return;
+    // Taken out first: a failed batch is not tried again by close().
+    std::vector<TPending> batch = std::move(it->second);
+    it->second.clear();
+    // In file order, so the disk moves one way.
+    std::sort(batch.begin(), batch.end(),
+              [](const TPending& a, const TPending& b) { return a.ref.number < b.ref.number; });
+    std::vector<int> numbers;
+    numbers.reserve(batch.size());
+    for (const TPending& item : batch)
+        numbers.push_back(item.ref.number);
+    std::vector<char> written(batch.size(), 0);
     TRecord record(kMovementLayout);
-    return openArchive(m_archives, ref.year)
-        .update(ref.number, record, [&](TRecord& read) {
-            if (RecordFingerprint(read.bytes().constData()) != ref.fingerprint)
-                return false;
-            change(read);
-            return true;
-        });
+    openArchive(m_archives, year).update(numbers, record, [&](size_t i, TRecord& read) {
+        if (RecordFingerprint(read.bytes().constData()) != batch[i].ref.fingerprint)
+            return false;
+        batch[i].change(read);
+        written[i] = 1;
+        return true;
+    });
+    for (size_t i = 0; i < batch.size(); ++i)
+        batch[i].done(written[i] != 0);
+}
+
+void TYearRewriter::flush()
+{
+    for (auto& [year, pending] : m_pending)
+        flush(year);
 }
 
 void TYearRewriter::close()
 {
+    try {
+        flush();
+    } catch (...) {
+        m_pending.clear();
+        m_archives.clear();
+        throw;
+    }
+    m_pending.clear();
     for (auto& [year, archive] : m_archives)
         archive->close();
     m_archives.clear();

@@ -27,11 +27,6 @@ QString StoredText(const QString& text, int width);
 // The width of a field of the movement record.
 int MovementFieldWidth(const char* name);
 
-// Streams a year archive, decoding the named movement fields of each record;
-// the visitor also gets the record's bytes.
-void ScanRecordFields(const QString& path, const QStringList& fields,
-                      const std::function<void(int n, const char* record, const QStringList& values)>& visit);
-
 // The movements of the year archives as keys, read once per year, together
 // with the keys of the rows of the same import met so far: a row is new
 // once, present after. Reads the archives that exist and creates none.
@@ -92,7 +87,8 @@ private:
         if (QFile::exists(path)) {
             QSet<Key>& keys = *it;
             QList<Key> found;
-            ScanRecordFields(path, m_fields, [&](int n, const char* record, const QStringList& values) {
+            ScanFieldsAndBytes(path, kMovementLayout, m_fields,
+                               [&](int n, const char* record, const QStringList& values) {
                 found.clear();
                 if (m_keysOf(year, values, found)) {
                     for (const Key& key : found)
@@ -102,6 +98,7 @@ private:
                 }
                 if (m_visit)
                     m_visit(year, n, record, values);
+                return true;
             });
         }
         return *it;
@@ -153,20 +150,36 @@ struct TRecordRef {
 // A fingerprint of a movement record's bytes: any change shows in it.
 size_t RecordFingerprint(const char* record);
 
-// Rewrites movements in place, each in the archive it was read from.
+// Rewrites movements in place, each in the archive it was read from, in
+// batches: a batch is written under one hold of the archive's lock.
 class TYearRewriter {
 public:
+    // change edits the record; done learns whether it was written.
+    using TChange = std::function<void(TRecord& record)>;
+    using TDone = std::function<void(bool written)>;
+
     TYearRewriter() = default;
     ~TYearRewriter();
     TYearRewriter(const TYearRewriter&) = delete;
     TYearRewriter& operator=(const TYearRewriter&) = delete;
 
-    // Under the archive's lock, when the record still holds what it held
-    // when read, change edits it and it is written back. False, nothing
-    // written, when it changed meanwhile or is gone. Throws EArchiveError.
-    bool rewrite(const TRecordRef& ref, const std::function<void(TRecord& record)>& change);
+    // Queues a rewrite; when its batch is written, under the archive's lock,
+    // change edits the record if it still holds what it held when read, and
+    // done(true) follows the write. done(false), nothing written, when it
+    // changed meanwhile or is gone.
+    void add(const TRecordRef& ref, TChange change, TDone done);
+    // Writes what is queued. Throws EArchiveError; what was written stays.
+    void flush();
     void close();
 
 private:
+    struct TPending {
+        TRecordRef ref;
+        TChange change;
+        TDone done;
+    };
+    void flush(int year);
+
     std::map<int, std::unique_ptr<TRecordFile>> m_archives;
+    std::map<int, std::vector<TPending>> m_pending;
 };

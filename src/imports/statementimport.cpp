@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <libofx/libofx.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -1515,22 +1516,26 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
             break;
         }
         if (settle) {
-            const TDuePayment& due = dues.at(line.candidates.at(line.chosen).due);
-            const bool done = cards.rewrite(due.ref, [&](TRecord& card) {
-                card.set(f.saldato, kFlagYes);
-                if (card.get(ricevuta).isEmpty())
-                    card.set(ricevuta, line.reference.isEmpty() ? line.description : line.reference);
-                // A card never moves between archives.
-                if (line.date.year() == due.ref.year)
-                    card.set(f.data, DateText(line.date));
-            });
-            if (done) {
-                line.status = TLineStatus::Present;
-                ++result.settled;
-            } else {
-                line.status = TLineStatus::Changed;
-                result.changed << line.line;
-            }
+            const TRecordRef& ref = dues.at(line.candidates.at(line.chosen).due).ref;
+            cards.add(
+                ref,
+                [&line, &f, ref](TRecord& card) {
+                    card.set(f.saldato, kFlagYes);
+                    if (card.get(ricevuta).isEmpty())
+                        card.set(ricevuta, line.reference.isEmpty() ? line.description : line.reference);
+                    // A card never moves between archives.
+                    if (line.date.year() == ref.year)
+                        card.set(f.data, DateText(line.date));
+                },
+                [&line, &result](bool written) {
+                    if (written) {
+                        line.status = TLineStatus::Present;
+                        ++result.settled;
+                    } else {
+                        line.status = TLineStatus::Changed;
+                        result.changed << line.line;
+                    }
+                });
             continue;
         }
         archives.add(line.date.year(),
@@ -1540,6 +1545,8 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
     }
     cards.close();
     archives.close();
+    // Settled in file order: the lines left are told in the statement's.
+    std::sort(result.changed.begin(), result.changed.end());
     return result;
 }
 

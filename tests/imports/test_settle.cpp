@@ -99,6 +99,7 @@ private slots:
     void significantWords_data();
     void significantWords();
     void changedCardIsLeft();
+    void changedCardsInOneBatch();
     void bankLayoutKeepsDescriptions();
     void valutaColumn_data();
     void valutaColumn();
@@ -254,6 +255,44 @@ void TestSettle::changedCardIsLeft()
     file.read(kRewritten, card);
     QVERIFY(card.bytes() == VersionRecord('A').bytes());
     QCOMPARE(file.count(), 2);
+}
+
+// Settling writes in batches, in file order: the cards changed meanwhile
+// are left, the others in the same batch settled, and the lines left are
+// told in the statement's order.
+void TestSettle::changedCardsInOneBatch()
+{
+    TScriptedServices services;
+    writeDues({"2025|U|10,00|01/03/2025|Fattura n. 1|Alfa Srl",
+               "2025|U|20,00|01/03/2025|Fattura n. 2|Beta Srl",
+               "2025|U|30,00|01/03/2025|Fattura n. 3|Gamma Srl"});
+    const QString path = writeStatement(services.folder, {"05/03/2025;Pagamento Gamma;;-30,00",
+                                                          "05/03/2025;Pagamento Beta;;-20,00",
+                                                          "05/03/2025;Pagamento Alfa;;-10,00"});
+    TStatement statement;
+    QVERIFY(statement.load(path, 2026));
+    QList<TDuePayment> found;
+    MatchStatementLines(statement.lines(), found);
+    QCOMPARE(statuses(statement.lines()), QStringList(3, "Salda scheda"));
+    {
+        // Another copy edits the first and the last card.
+        TRecordFile file(YearArchivePath(2025), kMovementLayout.size());
+        file.open();
+        for (const int n : {1, 3}) {
+            TRecord card(kMovementLayout);
+            file.read(n, card);
+            card.set("Note", "cambiata");
+            file.write(n, card);
+        }
+    }
+    const TImportResult result = ImportStatementLines(statement.lines(), found, kHolder, {});
+    QCOMPARE(result.settled, 1);
+    QCOMPARE(result.changed, (QList<int>{2, 4}));
+    QCOMPARE(statuses(statement.lines()),
+             (QStringList{"Scheda cambiata: non saldata", "Già presente",
+                          "Scheda cambiata: non saldata"}));
+    QCOMPARE(cards({2025}), (QStringList{"2025/1 No 01/01/2025", "2025/2 Sì 05/03/2025 Pagamento Beta",
+                                         "2025/3 No 01/01/2025"}));
 }
 
 const QString kBankHeader =
