@@ -77,9 +77,12 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* owner)
         s.file->setMaxLength(250);
         s.file->setMinimumWidth(520);
         s.file->setStyleSheet(QStringLiteral("QLineEdit { background: #e4e4e4; color: #303030; }"));
-        s.cancella = MakePicture(this, slotName("imgCancella", i),
-                                 QStringLiteral(":/attachments/cancella.svg"), QSize(22, 22));
-        s.cancella->setToolTip(QStringLiteral("Cancella"));
+        // A command of its own, reached by Tab; named for its slot, as three
+        // alike names would not tell a screen reader's user which it clears.
+        s.cancella = MakePictureButton(this, slotName("imgCancella", i),
+                                       QStringLiteral(":/attachments/cancella.svg"), QSize(22, 22),
+                                       QStringLiteral("Cancella"));
+        s.cancella->setAccessibleName(QStringLiteral("Cancella %1 file allegato").arg(ordinal));
         s.sfoglia = new QPushButton(QStringLiteral("Sfoglia..."), this);
         s.sfoglia->setObjectName(slotName("btnSfoglia", i));
         s.apri = new QPushButton(QStringLiteral("Apri"), this);
@@ -103,8 +106,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* owner)
         connect(s.file, &QLineEdit::textChanged, this, [apri = s.apri](const QString& text) {
             apri->setEnabled(!TrimText(text).isEmpty());
         });
-        connect(TClickFilter::attach(s.cancella), &TClickFilter::clicked, s.file,
-                &QLineEdit::clear);
+        connect(s.cancella, &QToolButton::clicked, s.file, &QLineEdit::clear);
         connect(s.sfoglia, &QPushButton::clicked, this, [this, i] { sfogliaClick(i); });
         connect(s.apri, &QPushButton::clicked, this, [this, i] { apriClick(i); });
     }

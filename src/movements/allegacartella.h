@@ -6,6 +6,7 @@
 // lblDesc03; they reach the archive when the card is saved.
 
 #include <QDialog>
+#include <QToolButton>
 #include <array>
 
 class QLabel;
@@ -34,9 +35,9 @@ public:
     QLineEdit* txtDesc01;
     QLineEdit* txtDesc02;
     QLineEdit* txtDesc03;
-    QLabel* imgCancella01;
-    QLabel* imgCancella02;
-    QLabel* imgCancella03;
+    QToolButton* imgCancella01;
+    QToolButton* imgCancella02;
+    QToolButton* imgCancella03;
     QPushButton* btnSfoglia01;
     QPushButton* btnSfoglia02;
     QPushButton* btnSfoglia03;
@@ -57,7 +58,7 @@ private:
     struct TSlot {
         QLineEdit* file = nullptr;
         QLineEdit* desc = nullptr;
-        QLabel* cancella = nullptr;
+        QToolButton* cancella = nullptr;
         QPushButton* sfoglia = nullptr;
         QPushButton* apri = nullptr;
     };

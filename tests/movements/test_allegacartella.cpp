@@ -4,8 +4,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -42,13 +42,6 @@ T* child(QDialog& d, const char* name)
     if (!found)
         qFatal("no %s", name);
     return found;
-}
-
-void clickPicture(QWidget* picture)
-{
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(picture, &release);
 }
 
 } // namespace
@@ -138,7 +131,18 @@ void TestAllegaCartella::attachmentSlots()
         child<QPushButton>(d, "btnApri02")->click();
         child<QPushButton>(d, "btnSfoglia02")->click();  // cancelled: the path stays
         [&] { QCOMPARE(file->text(), QStringLiteral("/home/u/le mie ricevute/marzo 2024.pdf")); }();
-        clickPicture(child<QLabel>(d, "imgCancella02"));
+        // By keyboard: Tab from the path to its Cancella, Space runs it.
+        d.show();
+        d.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&d)); }();
+        file->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* cancella = child<QToolButton>(d, "imgCancella02");
+        [&] {
+            QCOMPARE(QApplication::focusWidget(), cancella);
+            QCOMPARE(cancella->accessibleName(), QStringLiteral("Cancella 2° file allegato"));
+        }();
+        QTest::keyClick(cancella, Qt::Key_Space);
         [&] {
             QCOMPARE(file->text(), QString());
             QVERIFY(!child<QPushButton>(d, "btnApri02")->isEnabled());
