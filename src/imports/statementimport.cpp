@@ -1133,6 +1133,43 @@ bool containsNumber(const QString& text, const QString& number)
     return false;
 }
 
+// What a line's texts offer to tell a sure candidate: a word shared with the
+// counterparty, or a document number of the causale. The words are found
+// once, when first asked for.
+class TLineClues {
+public:
+    explicit TLineClues(QString text) : m_text(std::move(text)) {}
+    bool sharesWord(const QString& counterparty)
+    {
+        if (!m_wordsRead) {
+            m_words = significantWords(m_text);
+            m_wordsRead = true;
+        }
+        return significantWords(counterparty).intersects(m_words);
+    }
+    bool namesNumber(const QStringList& numbers) const
+    {
+        for (const QString& number : numbers) {
+            if (containsNumber(m_text, number))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QString m_text;
+    QSet<QString> m_words;
+    bool m_wordsRead = false;
+};
+
+// A due payment found settled, keyed by the day of its Data and its signed
+// amount: settled on a line's day with a sure match, it stands for that line
+// whatever its Ricevuta holds (one the user had filled in is kept).
+struct TSettledCard {
+    QString counterparty;
+    QString causale;
+};
+
 // Presence and due payments in one reading of the archives. With dues
 // null, only presence.
 int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
@@ -1145,6 +1182,7 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
         return DecodeField(record + kMovementLayout.offset(index), kMovementLayout.width(index));
     };
     QHash<TSettledKey, QList<qint64>> settled;  // the due days of each
+    QHash<std::pair<qint64, qint64>, QList<TSettledCard>> settledOn;
     TArchiveKeys<TMovementKey> known(
         {QStringLiteral("Data"), QStringLiteral("Totale"), QStringLiteral("Causale"),
          QStringLiteral("Saldato"), QStringLiteral("Ricevuta"), QStringLiteral("DataSca")},
@@ -1171,6 +1209,10 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
             if (v.at(kSaldato) == kFlagYes) {
                 if (!v.at(kRicevuta).isEmpty())
                     settled[{year, signedCents, v.at(kRicevuta)}].append(due.toJulianDay());
+                const QDate date = ParseDate(v.at(kData), year);
+                if (date.isValid() && std::llabs(date.toJulianDay() - due.toJulianDay()) <= kSettleDays)
+                    settledOn[{date.toJulianDay(), signedCents}].append(
+                        {fieldOf(record, income ? pagatore : beneficiario), v.at(kCausale)});
                 return;
             }
             if (!dues || v.at(kSaldato) != kFlagNo || *cents == 0)
@@ -1211,6 +1253,22 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
         }
         return false;
     };
+    const auto settledOnItsDay = [&](const TStatementLine& line) {
+        const auto it = settledOn.find({line.date.toJulianDay(), line.cents});
+        if (it == settledOn.end())
+            return false;
+        TLineClues clues(line.description + QLatin1Char(' ') + line.counterparty + QLatin1Char(' ')
+                         + line.texts.join(QLatin1Char(' ')));
+        for (qsizetype c = 0; c < it->size(); ++c) {
+            const TSettledCard& card = it->at(c);
+            if (clues.sharesWord(card.counterparty) || clues.namesNumber(DocumentNumbers(card.causale))) {
+                // One card stands for one line.
+                it->removeAt(c);
+                return true;
+            }
+        }
+        return false;
+    };
     for (TStatementLine& line : lines) {
         if (!isReadable(line.status))
             continue;
@@ -1220,6 +1278,7 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
             present = known.contains(year, keyOf(line, line.texts.at(t)))
                       || (!settled.isEmpty() && settledBefore(line, line.texts.at(t)));
         present = present || (!settled.isEmpty() && settledBefore(line, line.description))
+                  || (!settledOn.isEmpty() && settledOnItsDay(line))
                   || known.presentOrMeet(year, keyOf(line, line.description));
         if (present)
             line.status = TLineStatus::Present;
@@ -1256,25 +1315,18 @@ void findCandidates(QList<TStatementLine>& lines, const QList<TDuePayment>& dues
             continue;
         const qint64 day = line.date.toJulianDay();
         const int year = line.date.year();
-        QSet<QString> words;
-        bool wordsRead = false;
-        const QString lineText = line.description + QLatin1Char(' ') + line.counterparty;
+        TLineClues clues(line.description + QLatin1Char(' ') + line.counterparty);
         for (const int d : *bucket) {
             const TDuePayment& due = dues.at(d);
             if ((due.ref.year != year && due.ref.year != year - 1)
                 || std::llabs(due.dueDate.toJulianDay() - day) > kSettleDays)
                 continue;
-            if (!wordsRead) {
-                words = significantWords(lineText);
-                wordsRead = true;
-            }
-            bool isSure = significantWords(due.counterparty).intersects(words);
+            bool isSure = clues.sharesWord(due.counterparty);
             if (!isSure) {
                 auto it = numbers.find(d);
                 if (it == numbers.end())
                     it = numbers.insert(d, DocumentNumbers(due.causale));
-                for (const QString& number : *it)
-                    isSure = isSure || containsNumber(lineText, number);
+                isSure = clues.namesNumber(*it);
             }
             line.candidates.append({d, isSure});
         }

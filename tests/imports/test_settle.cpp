@@ -24,7 +24,7 @@ namespace {
 const QString kHolder = QStringLiteral("Studio Neri");
 const QString kHeader = QStringLiteral("Data;Descrizione;Controparte;Importo");
 
-// A due payment from "year|E or U|amount|due date|causale|counterparty|Saldato".
+// A due payment from "year|E or U|amount|due date|causale|counterparty|Saldato|Ricevuta".
 TRecord dueRecord(const QStringList& f)
 {
     const bool income = f.at(1) == "E";
@@ -39,6 +39,7 @@ TRecord dueRecord(const QStringList& f)
     record.set(income ? "Pagatore" : "Beneficiario", f.at(5));
     record.set(income ? "Beneficiario" : "Pagatore", kHolder);
     record.set("Saldato", f.value(6, kFlagNo));
+    record.set("Ricevuta", f.value(7));
     return record;
 }
 
@@ -166,6 +167,17 @@ void TestSettle::matching_data()
         << QStringList{"02/03/2025;Canone Studio Gialli;;-90,00"}
         << QStringList{"Nuovo"}
         << QStringList{"2025/1 Sì 01/01/2025", "2025/2 Sì 02/03/2025"};
+    QTest::newRow("its own receipt kept, found settled on the line's day")
+        << QStringList{"2025|U|120,00|10/03/2025|Fornitura carta|Tipografia Città Srl|No|RF 55"}
+        << QStringList{"12/03/2025;Pagamento TIPOGRAFIA CITTA;;-120,00"}
+        << QStringList{"Salda scheda"}
+        << QStringList{"2025/1 Sì 12/03/2025 RF 55"};
+    QTest::newRow("settled on the day, one line for one card")
+        << QStringList{"2025|U|40,00|01/03/2025|Fattura n. 9|Alfa Srl|Sì",
+                       "2025|U|40,00|01/03/2025|Fattura n. 9|Alfa Srl|No"}
+        << QStringList{"01/01/2025;Bonifico fattura 9;;-40,00", "01/01/2025;Bonifico fattura 9 bis;;-40,00"}
+        << QStringList{"Già presente", "Salda scheda"}
+        << QStringList{"2025/1 Sì 01/01/2025", "2025/2 Sì 01/01/2025 Bonifico fattura 9 bis"};
     QTest::newRow("previous year's archive: its Data stays")
         << QStringList{"2024|U|300,00|20/12/2024|Affitto dicembre|Immobiliare Sole"}
         << QStringList{"10/01/2025;Bonifico IMMOBILIARE SOLE;;-300,00"}
