@@ -51,6 +51,25 @@ TRecordFile& openArchive(std::map<int, std::unique_ptr<TRecordFile>>& archives, 
     return *archive;
 }
 
+// Writes what is pending, then closes the archives. A failed write drops
+// the rest, so that a second close does not try it again.
+template <typename Pending>
+void closeAll(const std::function<void()>& flush, Pending& pending,
+              std::map<int, std::unique_ptr<TRecordFile>>& archives)
+{
+    try {
+        flush();
+    } catch (...) {
+        pending.clear();
+        archives.clear();
+        throw;
+    }
+    pending.clear();
+    for (auto& [year, archive] : archives)
+        archive->close();
+    archives.clear();
+}
+
 } // namespace
 
 TYearAppender::~TYearAppender()
@@ -102,17 +121,7 @@ void TYearAppender::flush()
 
 void TYearAppender::close()
 {
-    try {
-        flush();
-    } catch (...) {
-        m_pending.clear();
-        m_archives.clear();
-        throw;
-    }
-    m_pending.clear();
-    for (auto& [year, archive] : m_archives)
-        archive->close();
-    m_archives.clear();
+    closeAll([this] { flush(); }, m_pending, m_archives);
 }
 
 size_t RecordFingerprint(const char* record)
@@ -172,15 +181,5 @@ void TYearRewriter::flush()
 
 void TYearRewriter::close()
 {
-    try {
-        flush();
-    } catch (...) {
-        m_pending.clear();
-        m_archives.clear();
-        throw;
-    }
-    m_pending.clear();
-    for (auto& [year, archive] : m_archives)
-        archive->close();
-    m_archives.clear();
+    closeAll([this] { flush(); }, m_pending, m_archives);
 }
