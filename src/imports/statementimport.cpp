@@ -1133,6 +1133,16 @@ bool containsNumber(const QString& text, const QString& number)
     return false;
 }
 
+// The receipt a line's text gives the card it settles. A card of an earlier
+// year keeps its Data, so its receipt starts with the line's date: the
+// payment of next month, with the same text, is not taken for this one.
+QString SettledReceipt(const TStatementLine& line, const QString& text, int cardYear)
+{
+    if (line.date.year() == cardYear)
+        return text;
+    return DateText(line.date) + QLatin1Char(' ') + text;
+}
+
 // What a line's texts offer to tell a sure candidate: a word shared with the
 // counterparty, or a document number of the causale. The words are found
 // once, when first asked for.
@@ -1243,8 +1253,12 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
         return TMovementKey{line.date.toJulianDay(), line.cents, StoredText(text, causaleWidth)};
     };
     const auto settledBefore = [&](const TStatementLine& line, const QString& text) {
-        const auto it = settled.constFind({line.date.year() - 1, line.cents,
-                                           StoredText(text, causaleWidth)});
+        const int year = line.date.year() - 1;
+        // The receipt with the line's date, as a card of the year before gets it.
+        if (settled.contains({year, line.cents, StoredText(SettledReceipt(line, text, year), causaleWidth)}))
+            return true;
+        // A bank's own reference, which no other payment shares.
+        const auto it = settled.constFind({year, line.cents, StoredText(text, causaleWidth)});
         if (it == settled.cend())
             return false;
         for (const qint64 day : *it) {
@@ -1574,7 +1588,9 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
                 [&line, &f, ref](TRecord& card) {
                     card.set(f.saldato, kFlagYes);
                     if (card.get(ricevuta).isEmpty())
-                        card.set(ricevuta, line.reference.isEmpty() ? line.description : line.reference);
+                        card.set(ricevuta, line.reference.isEmpty()
+                                               ? SettledReceipt(line, line.description, ref.year)
+                                               : line.reference);
                     // A card never moves between archives.
                     if (line.date.year() == ref.year)
                         card.set(f.data, DateText(line.date));

@@ -211,9 +211,9 @@ struct TImportResult {
 // Settles the due payment of each Settle line and appends the New lines,
 // each to its year's archive (created when missing), a batch at a time under
 // the archive's lock, and marks each Present once done. A settled card gets
-// Saldato "Sì", the bank's reference (else the line's description) as its
-// Ricevuta when that is empty, and the line's date as its Data when in the
-// archive's year; it is rewritten only when it still is as it was read, else
+// Saldato "Sì", the bank's reference (else the line's description, after
+// the line's date when the card is of an earlier year) as its Ricevuta when
+// that is empty, and the line's date as its Data when in the archive's year; it is rewritten only when it still is as it was read, else
 // the line becomes Changed. step(done) is asked before each line and stops
 // the import when it returns false. Throws EArchiveError; what was written
 // before stays.

@@ -101,6 +101,7 @@ private slots:
     void significantWords();
     void changedCardIsLeft();
     void changedCardsInOneBatch();
+    void nextMonthAcrossTheYear();
     void bankLayoutKeepsDescriptions();
     void valutaColumn_data();
     void valutaColumn();
@@ -182,7 +183,7 @@ void TestSettle::matching_data()
         << QStringList{"2024|U|300,00|20/12/2024|Affitto dicembre|Immobiliare Sole"}
         << QStringList{"10/01/2025;Bonifico IMMOBILIARE SOLE;;-300,00"}
         << QStringList{"Salda scheda"}
-        << QStringList{"2024/1 Sì 01/01/2024 Bonifico IMMOBILIARE SOLE"};
+        << QStringList{"2024/1 Sì 01/01/2024 10/01/2025 Bonifico IMMOBILIARE SOLE"};
 }
 
 // Preview, import, and a second import of the same statement that finds
@@ -305,6 +306,26 @@ void TestSettle::changedCardsInOneBatch()
                           "Scheda cambiata: non saldata"}));
     QCOMPARE(cards({2025}), (QStringList{"2025/1 No 01/01/2025", "2025/2 Sì 05/03/2025 Pagamento Beta",
                                          "2025/3 No 01/01/2025"}));
+}
+
+// A rent due late in December, paid in January, settles the card of the
+// year before; February's payment, with the same text, is not taken for it.
+void TestSettle::nextMonthAcrossTheYear()
+{
+    TScriptedServices services;
+    writeDues({"2024|U|300,00|28/12/2024|Affitto dicembre|Immobiliare Sole"});
+    for (const auto& [row, status] : {std::pair{"03/01/2025;Bonifico IMMOBILIARE SOLE;;-300,00", "Salda scheda"},
+                                      std::pair{"03/01/2025;Bonifico IMMOBILIARE SOLE;;-300,00", "Già presente"},
+                                      std::pair{"03/02/2025;Bonifico IMMOBILIARE SOLE;;-300,00", "Nuovo"}}) {
+        TStatement statement;
+        QVERIFY(statement.load(writeStatement(services.folder, {row}), 2026));
+        QList<TDuePayment> found;
+        MatchStatementLines(statement.lines(), found);
+        QCOMPARE(statuses(statement.lines()), QStringList{status});
+        ImportStatementLines(statement.lines(), found, kHolder, {});
+    }
+    QCOMPARE(cards({2024, 2025}), (QStringList{"2024/1 Sì 01/01/2024 03/01/2025 Bonifico IMMOBILIARE SOLE",
+                                              "2025/1 Sì 03/02/2025"}));
 }
 
 const QString kBankHeader =
