@@ -14,6 +14,7 @@
 #include "movements/calendario.h"
 #include "imports/fattura.h"
 #include "imports/importafatture.h"
+#include "imports/archiveimport.h"
 #include "imports/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
+#include <tuple>
 
 namespace {
 
@@ -118,11 +120,37 @@ int main(int argc, char* argv[])
                        "12/01/2026;12/01/2026;RIGA SENZA IMPORTO;;\n");
             file.close();
         }
+        // Two due payments for the statement's lines to settle, in an
+        // archive of the year made for the picture (none is ever overwritten).
+        const QString archive = YearArchivePath(2026);
+        const bool madeArchive = !QFile::exists(archive);
+        if (madeArchive) {
+            TRecordFile file(archive, kMovementLayout.size());
+            file.open();
+            for (const auto& [income, amount, due, causale, party] :
+                 {std::tuple{true, "1234,50", "31/12/2025", "Fattura n. 12", "Rossi Mario"},
+                  std::tuple{false, "1020,00", "15/01/2026", "Fornitura energia", "Luce e Gas Srl"}}) {
+                TRecord record(kMovementLayout);
+                record.set(QStringLiteral("Entrata"), income ? kFlagYes : kFlagNo);
+                record.set(QStringLiteral("Uscita"), income ? kFlagNo : kFlagYes);
+                record.set(QStringLiteral("Data"), QStringLiteral("01/01/2026"));
+                record.set(QStringLiteral("DataSca"), QLatin1String(due));
+                record.set(QStringLiteral("Causale"), QLatin1String(causale));
+                record.set(QStringLiteral("Importo"), QLatin1String(amount));
+                record.set(QStringLiteral("Totale"), QLatin1String(income ? "+" : "-") + QLatin1String(amount));
+                record.set(QLatin1String(income ? "Pagatore" : "Beneficiario"), QLatin1String(party));
+                record.set(QStringLiteral("Saldato"), kFlagNo);
+                file.append(record);
+            }
+            file.close();
+        }
         TfrmImportaMovimenti import;
         import.loadFile(statement);
         save(&import, QStringLiteral("importamovimenti"));
         import.hide();
         QFile::remove(statement);
+        if (madeArchive)
+            QFile::remove(archive);
     }
 
     {
