@@ -113,6 +113,7 @@ TfrmImportaFatture::TfrmImportaFatture(QWidget* parent)
     txtPartitaIva->setMaxLength(30);
     txtPartitaIva->setText(RememberedInvoiceHolder());
     fields->addWidget(WrapHighlight(txtPartitaIva, QStringLiteral("PartitaIva")), 1, 1);
+    setHolderInput(txtPartitaIva);
 
     fields->addWidget(new QLabel(QStringLiteral("Giorni di preavviso:"), this), 1, 2);
     txtPreavviso = new QLineEdit(this);
@@ -159,8 +160,10 @@ void TfrmImportaFatture::cmdScegliClick()
     const QStringList paths = TServices::instance().chooseFiles(
         this, QStringLiteral("Importa fatture elettroniche"), TServices::instance().installDir(),
         QStringLiteral("Fatture elettroniche (*.xml *.p7m *.zip);;Tutti i file (*)"));
-    if (!paths.isEmpty())
-        loadFiles(paths);
+    if (paths.isEmpty())
+        return;
+    loadFiles(paths);
+    focusAfterChoice();
 }
 
 void TfrmImportaFatture::loadFiles(const QStringList& paths)

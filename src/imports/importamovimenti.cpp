@@ -234,6 +234,7 @@ TfrmImportaMovimenti::TfrmImportaMovimenti(QWidget* parent)
     txtIntestatario->setMaxLength(50);
     txtIntestatario->setText(RememberedHolder());
     fields->addWidget(WrapHighlight(txtIntestatario, QStringLiteral("Intestatario")), 1, 1);
+    setHolderInput(txtIntestatario);
 
     panColonne = new QWidget;
     panColonne->setObjectName(QStringLiteral("panColonne"));
@@ -281,8 +282,8 @@ void TfrmImportaMovimenti::cmdScegliClick()
     const QString path = TServices::instance().chooseFile(
         this, QStringLiteral("Importa estratto conto"), TServices::instance().installDir(),
         QStringLiteral("Estratti conto (*.csv *.txt *.ofx *.qfx);;Tutti i file (*)"));
-    if (!path.isEmpty())
-        loadFile(path);
+    if (!path.isEmpty() && loadFile(path))
+        focusAfterChoice();
 }
 
 bool TfrmImportaMovimenti::loadFile(const QString& path)

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,4 +124,12 @@ void TfrmImporta::setGridModel(QAbstractItemModel* model, const QList<int>& widt
 void TfrmImporta::finishLayout()
 {
     NameInputsByCaptions(this);
+}
+
+void TfrmImporta::focusAfterChoice()
+{
+    if (m_holder && m_holder->text().trimmed().isEmpty())
+        m_holder->setFocus(Qt::OtherFocusReason);
+    else
+        m_grid->setFocus(Qt::OtherFocusReason);
 }

@@ -12,6 +12,7 @@
 class QAbstractItemModel;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -69,8 +70,14 @@ protected:
     void setGridModel(QAbstractItemModel* model, const QList<int>& widths);
     // Names the inputs after their captions; call once the inputs are laid out.
     void finishLayout();
+    // The input naming the holder, which an import needs filled.
+    void setHolderInput(QLineEdit* input) { m_holder = input; }
+    // Once a file is read, the keyboard goes on where the work goes on: to
+    // the holder's input while it is empty, else to the preview.
+    void focusAfterChoice();
 
 private:
+    QLineEdit* m_holder = nullptr;
     TStatusLine* m_status;
     QGridLayout* m_fields;
     QVBoxLayout* m_extras;

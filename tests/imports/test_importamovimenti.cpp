@@ -535,9 +535,16 @@ void TestImportaMovimenti::nothingWrittenBeforeConfirmation()
 void TestImportaMovimenti::holderIsAskedOnceAndRemembered()
 {
     TScriptedServices services;
+    // The keyboard starts where the work goes on: the holder while it is
+    // missing, the preview once it is known.
+    QString focused;
+    const auto focus = [&](QDialog& dialog) {
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+    };
     services.fileAnswers << dataFile("conto_virgola.csv");
-    services.dialogHandlers << confirmWith(QStringLiteral("   "));
+    services.dialogHandlers << confirmWith(QStringLiteral("   "), focus);
     TfrmImportaMovimenti::Open(nullptr);
+    QCOMPARE(focused, QStringLiteral("txtIntestatario"));
     QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
     QCOMPARE(services.lastBox().text,
              QStringLiteral("Attenzione: per importare i movimenti è necessario indicare "
@@ -551,9 +558,11 @@ void TestImportaMovimenti::holderIsAskedOnceAndRemembered()
     QString proposed;
     services.dialogHandlers << confirmWith(QString(), [&](QDialog& dialog) {
         proposed = dialog.findChild<QLineEdit*>("txtIntestatario")->text();
+        focus(dialog);
     });
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(proposed, kHolder);
+    QCOMPARE(focused, QStringLiteral("grdRighe"));
     QCOMPARE(services.lastBox().text, closingMessage(2, 0, 0));
     QVERIFY(archiveLines(services.folder, 2024).last().endsWith("|" + kHolder + "|Comune di Prato"));
 }
