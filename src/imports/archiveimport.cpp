@@ -40,6 +40,9 @@ namespace {
 // Bytes gathered before a batch is written: a write of this size takes a
 // few milliseconds on a local disk and well under 0.1 s over a network.
 constexpr qsizetype kBatchBytes = 1 << 20;
+// Records rewritten under one hold of the lock: each costs a read and a
+// write, which over a network share may take a millisecond or two.
+constexpr size_t kRewriteBatch = 64;
 
 TRecordFile& openArchive(std::map<int, std::unique_ptr<TRecordFile>>& archives, int year)
 {
@@ -141,7 +144,7 @@ void TYearRewriter::add(const TRecordRef& ref, TChange change, TDone done)
 {
     std::vector<TPending>& pending = m_pending[ref.year];
     pending.push_back({ref, std::move(change), std::move(done)});
-    if (qsizetype(pending.size()) * kMovementLayout.size() >= kBatchBytes)
+    if (pending.size() >= kRewriteBatch)
         flush(ref.year);
 }
 
