@@ -1191,6 +1191,16 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
     const auto fieldOf = [](const char* record, int index) {
         return DecodeField(record + kMovementLayout.offset(index), kMovementLayout.width(index));
     };
+    // Settled cards are kept only where a line could be theirs: by amount,
+    // and by day and amount.
+    QSet<qint64> lineCents;
+    QSet<std::pair<qint64, qint64>> lineDays;
+    for (const TStatementLine& line : lines) {
+        if (isReadable(line.status)) {
+            lineCents.insert(line.cents);
+            lineDays.insert({line.date.toJulianDay(), line.cents});
+        }
+    }
     QHash<TSettledKey, QList<qint64>> settled;  // the due days of each
     QHash<std::pair<qint64, qint64>, QList<TSettledCard>> settledOn;
     TArchiveKeys<TMovementKey> known(
@@ -1217,10 +1227,13 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
             const bool income = fieldOf(record, entrata) == kFlagYes;
             const qint64 signedCents = income ? std::llabs(*cents) : -std::llabs(*cents);
             if (v.at(kSaldato) == kFlagYes) {
+                if (!lineCents.contains(signedCents))
+                    return;
                 if (!v.at(kRicevuta).isEmpty())
                     settled[{year, signedCents, v.at(kRicevuta)}].append(due.toJulianDay());
                 const QDate date = ParseDate(v.at(kData), year);
-                if (date.isValid() && std::llabs(date.toJulianDay() - due.toJulianDay()) <= kSettleDays)
+                if (date.isValid() && std::llabs(date.toJulianDay() - due.toJulianDay()) <= kSettleDays
+                    && lineDays.contains({date.toJulianDay(), signedCents}))
                     settledOn[{date.toJulianDay(), signedCents}].append(
                         {fieldOf(record, income ? pagatore : beneficiario), v.at(kCausale)});
                 return;
