@@ -6,6 +6,7 @@
 #include "core/recordfile.h"
 #include "core/services.h"
 #include "imports/importamovimenti.h"
+#include "imports/invoiceimport.h"
 #include "imports/statementimport.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
@@ -102,6 +103,7 @@ private slots:
     void changedCardIsLeft();
     void changedCardsInOneBatch();
     void nextMonthAcrossTheYear();
+    void invoiceInstalmentsSettledByTheBank();
     void bankLayoutKeepsDescriptions();
     void valutaColumn_data();
     void valutaColumn();
@@ -326,6 +328,35 @@ void TestSettle::nextMonthAcrossTheYear()
     }
     QCOMPARE(cards({2024, 2025}), (QStringList{"2024/1 Sì 01/01/2024 03/01/2025 Bonifico IMMOBILIARE SOLE",
                                               "2025/1 Sì 03/02/2025"}));
+}
+
+// The instalments an electronic invoice brought in are settled by the bank's
+// lines, each by the nearer one, and the invoice imported again still finds
+// them there.
+void TestSettle::invoiceInstalmentsSettledByTheBank()
+{
+    TScriptedServices services;
+    TInstalmentOptions options;
+    options.holder = QStringLiteral("IT09876543217");
+    const QStringList invoice{QStringLiteral(DATA_DIR "/fatture/ordinaria_rate.xml")};
+    QCOMPARE(ImportInvoices(invoice, options).added, 2);
+
+    const QString path = writeStatement(services.folder, {"02/03/2015;Bonifico ALPHA;;-610,00",
+                                                          "05/02/2015;Bonifico a Alpha fattura 123;;-610,00"});
+    TStatement statement;
+    QVERIFY(statement.load(path, 2026));
+    QList<TDuePayment> found;
+    MatchStatementLines(statement.lines(), found);
+    QCOMPARE(statuses(statement.lines()), QStringList(2, "Salda scheda"));
+    QCOMPARE(found.at(statement.lines().at(1).candidates.at(statement.lines().at(1).chosen).due).dueDate,
+             QDate(2015, 1, 31));
+    QCOMPARE(ImportStatementLines(statement.lines(), found, kHolder, {}).settled, 2);
+    QCOMPARE(cards({2015}), (QStringList{"2015/1 Sì 05/02/2015 Bonifico a Alpha fattura 123",
+                                         "2015/2 Sì 02/03/2015 Bonifico ALPHA"}));
+
+    const TInvoiceImportResult again = ImportInvoices(invoice, options);
+    QCOMPARE(again.added, 0);
+    QCOMPARE(again.present, 2);
 }
 
 const QString kBankHeader =
