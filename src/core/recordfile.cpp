@@ -92,18 +92,12 @@ void TRecordFile::write(int n, const TRecord& record)
 int TRecordFile::append(const TRecord& record)
 {
     Q_ASSERT(record.layout().size() == m_recordSize);
-    // Counted under the lock: another copy's append may have just ended.
-    const TFileLock held = lock(TLockKind::Exclusive);
-    const int n = count() + 1;
-    seekTo(n);
-    if (m_file.write(record.bytes().constData(), m_recordSize) != m_recordSize)
-        throw EArchiveError(m_file.errorString());
-    m_position = n;
-    return n;
+    return append(record.bytes().constData(), 1);
 }
 
 int TRecordFile::append(const char* records, int number)
 {
+    // Counted under the lock: another copy's append may have just ended.
     const TFileLock held = lock(TLockKind::Exclusive);
     const int n = count() + 1;
     if (number <= 0)
@@ -114,13 +108,6 @@ int TRecordFile::append(const char* records, int number)
         throw EArchiveError(m_file.errorString());
     m_position = n + number - 1;
     return n;
-}
-
-bool TRecordFile::update(int n, TRecord& record, const std::function<bool(TRecord& record)>& change)
-{
-    bool done = false;
-    update(std::vector<int>{n}, record, [&](size_t, TRecord& read) { return done = change(read); });
-    return done;
 }
 
 void TRecordFile::update(const std::vector<int>& numbers, TRecord& record,

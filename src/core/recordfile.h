@@ -57,14 +57,12 @@ public:
     // (the caller keeps a batch small enough to hold it briefly); returns
     // the first new record's number.
     int append(const char* records, int number);
-    // Reads record n into record and, when change accepts it (it may edit
-    // it and returns true), writes it back: read and write under one
-    // exclusive lock, so no other copy's save falls between them. False,
-    // nothing written, when change refuses.
-    bool update(int n, TRecord& record, const std::function<bool(TRecord& record)>& change);
-    // The same for a batch of records under one lock (the caller keeps it
-    // small enough to hold it briefly): change gets the index in numbers
-    // of each record still there; one gone is passed over.
+    // Reads each record of numbers into record and, when change accepts it
+    // (it may edit it and returns true), writes it back: the whole batch
+    // under one exclusive lock, so no other copy's save falls between a
+    // read and its write (the caller keeps the batch small enough to hold
+    // it briefly). change gets the index in numbers of each record still
+    // there; one gone is passed over.
     void update(const std::vector<int>& numbers, TRecord& record,
                 const std::function<bool(size_t index, TRecord& record)>& change);
 

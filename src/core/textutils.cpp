@@ -179,6 +179,17 @@ QDate ParseDate(QByteArrayView cp1252, int currentYear)
     return ParseDate(FromCp1252(t.data(), int(t.size())), currentYear);
 }
 
+QString CentsText(qint64 cents)
+{
+    const qint64 value = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1,%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString SignedCentsText(qint64 cents)
+{
+    return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) + CentsText(cents);
+}
+
 std::optional<int> WholeNumber(QByteArrayView cp1252)
 {
     const QByteArrayView t = TrimBytes(cp1252);

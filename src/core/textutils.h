@@ -39,6 +39,11 @@ bool IsDate(const QString& s);  // against today's year
 std::optional<qint64> AmountCents(QStringView text);
 std::optional<qint64> AmountCents(QByteArrayView cp1252);
 
+// Cents as the archives store an amount: "1234,50", without sign or
+// grouping; SignedCentsText puts "+" or "-" before it, as in Totale.
+QString CentsText(qint64 cents);
+QString SignedCentsText(qint64 cents);
+
 // A whole number as QString::toInt reads it (sign, digits), from a stored
 // text trimmed first; nothing when it is not one or does not fit an int.
 std::optional<int> WholeNumber(QByteArrayView cp1252);

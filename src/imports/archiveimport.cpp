@@ -1,6 +1,7 @@
 #include "imports/archiveimport.h"
 
 #include "core/services.h"
+#include "core/textutils.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -28,6 +29,30 @@ QString StoredText(const QString& text, int width)
     QVarLengthArray<char, 256> field(width + 1);
     EncodeField(field.data(), width, text);
     return DecodeField(field.data(), width);
+}
+
+QString ImportSettingsPath()
+{
+    return InstallPath(QStringLiteral("Importazione.ini"));
+}
+
+const TMovementFields& MovementFields()
+{
+    static const TMovementFields fields = [] {
+        const auto f = [](const char* name) { return kMovementLayout.indexOf(QLatin1String(name)); };
+        return TMovementFields{f("Entrata"),     f("Uscita"),     f("Data"),         f("Causale"),
+                               f("Promemoria"),  f("DataSca"),    f("Preavviso"),    f("Importo"),
+                               f("Totale"),      f("Pagatore"),   f("RecapitoPag"),  f("CodFisc"),
+                               f("PartitaIva"),  f("Email"),      f("Pagamento"),    f("Beneficiario"),
+                               f("RecapitoBen"), f("Ricevuta"),   f("Saldato")};
+    }();
+    return fields;
+}
+
+bool AmountFitsTotale(qint64 cents)
+{
+    static const int width = MovementFieldWidth("Totale");
+    return SignedCentsText(cents).size() <= width;
 }
 
 int MovementFieldWidth(const char* name)
@@ -83,18 +108,6 @@ TYearAppender::~TYearAppender()
     }
 }
 
-TRecordFile& TYearAppender::archive(int year)
-{
-    return openArchive(m_archives, year);
-}
-
-int TYearAppender::append(int year, const TRecord& record)
-{
-    // After what was gathered for the year, in the order given.
-    flush(year);
-    return archive(year).append(record);
-}
-
 void TYearAppender::add(int year, const TRecord& record)
 {
     QByteArray& pending = m_pending[year];
@@ -113,7 +126,7 @@ void TYearAppender::flush(int year)
     // Taken out first: a failed write is not tried again by close().
     const QByteArray bytes = std::move(it->second);
     it->second = QByteArray();
-    archive(year).append(bytes.constData(), int(bytes.size() / kMovementLayout.size()));
+    openArchive(m_archives, year).append(bytes.constData(), int(bytes.size() / kMovementLayout.size()));
 }
 
 void TYearAppender::flush()

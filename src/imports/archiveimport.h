@@ -27,6 +27,23 @@ QString StoredText(const QString& text, int width);
 // The width of a field of the movement record.
 int MovementFieldWidth(const char* name);
 
+// The movement fields the imports fill and read, looked up once: an import
+// handles many thousand records.
+struct TMovementFields {
+    int entrata, uscita, data, causale, promemoria, dataSca, preavviso, importo, totale, pagatore,
+        recapitoPag, codFisc, partitaIva, email, pagamento, beneficiario, recapitoBen, ricevuta,
+        saldato;
+};
+const TMovementFields& MovementFields();
+
+// True when the signed amount fits the Totale field whole: a longer one
+// would be stored cut, as another amount.
+bool AmountFitsTotale(qint64 cents);
+
+// Where the imports remember their choices: Importazione.ini in the
+// installation folder.
+QString ImportSettingsPath();
+
 // The movements of the year archives as keys, read once per year, together
 // with the keys of the rows of the same import met so far: a row is new
 // once, present after. Reads the archives that exist and creates none.
@@ -36,17 +53,16 @@ public:
     // The key of a record from the values of fields; none when the record
     // cannot be read (it is skipped and counted).
     using TKeyOf = std::function<std::optional<Key>(int year, const QStringList& values)>;
-    // The keys a record stands for (it may stand for a few); false when it
-    // cannot be read.
-    using TKeysOf = std::function<bool(int year, const QStringList& values, QList<Key>& keys)>;
-    // Sees every record of the archives as it is read: its number, its
-    // bytes and the values of fields.
-    using TRecordVisit =
-        std::function<void(int year, int n, const char* record, const QStringList& values)>;
+    // The keys a record stands for (it may stand for a few), seeing every
+    // record as it is read: its number, its bytes and the values of fields.
+    // False when it cannot be read.
+    using TKeysOf = std::function<bool(int year, int n, const char* record,
+                                       const QStringList& values, QList<Key>& keys)>;
 
     TArchiveKeys(QStringList fields, TKeyOf keyOf)
         : m_fields(std::move(fields)),
-          m_keysOf([keyOf = std::move(keyOf)](int year, const QStringList& values, QList<Key>& keys) {
+          m_keysOf([keyOf = std::move(keyOf)](int year, int, const char*, const QStringList& values,
+                                              QList<Key>& keys) {
               const std::optional<Key> key = keyOf(year, values);
               if (key)
                   keys.append(*key);
@@ -54,8 +70,8 @@ public:
           })
     {
     }
-    TArchiveKeys(QStringList fields, TKeysOf keysOf, TRecordVisit visit = {})
-        : m_fields(std::move(fields)), m_keysOf(std::move(keysOf)), m_visit(std::move(visit))
+    TArchiveKeys(QStringList fields, TKeysOf keysOf)
+        : m_fields(std::move(fields)), m_keysOf(std::move(keysOf))
     {
     }
 
@@ -90,14 +106,12 @@ private:
             ScanFieldsAndBytes(path, kMovementLayout, m_fields,
                                [&](int n, const char* record, const QStringList& values) {
                 found.clear();
-                if (m_keysOf(year, values, found)) {
+                if (m_keysOf(year, n, record, values, found)) {
                     for (const Key& key : found)
                         keys.insert(key);
                 } else {
                     ++m_skipped;
                 }
-                if (m_visit)
-                    m_visit(year, n, record, values);
                 return true;
             });
         }
@@ -106,15 +120,13 @@ private:
 
     QStringList m_fields;
     TKeysOf m_keysOf;
-    TRecordVisit m_visit;
     QHash<int, QSet<Key>> m_known;
     int m_skipped = 0;
 };
 
 // Appends movements, each to the archive of its year (created when
-// missing). append() writes at once under the archive's lock; add() gathers
-// records and writes them a batch at a time, each batch in one write under
-// one lock held for a moment, so that another copy's save never waits long.
+// missing), a batch at a time: each batch in one write under one lock held
+// for a moment, so that another copy's save never waits long.
 // Throws EArchiveError; what was appended before stays.
 class TYearAppender {
 public:
@@ -123,17 +135,13 @@ public:
     TYearAppender(const TYearAppender&) = delete;
     TYearAppender& operator=(const TYearAppender&) = delete;
 
-    // Returns the new record's number.
-    int append(int year, const TRecord& record);
-    // Written by the next flush at the latest.
+    // Written by close() at the latest.
     void add(int year, const TRecord& record);
-    // Writes what add() gathered.
-    void flush();
-    // Flushes and closes the archives.
+    // Writes what add() gathered and closes the archives.
     void close();
 
 private:
-    TRecordFile& archive(int year);
+    void flush();
     void flush(int year);
 
     std::map<int, std::unique_ptr<TRecordFile>> m_archives;
@@ -168,11 +176,12 @@ public:
     // done(true) follows the write. done(false), nothing written, when it
     // changed meanwhile or is gone.
     void add(const TRecordRef& ref, TChange change, TDone done);
-    // Writes what is queued. Throws EArchiveError; what was written stays.
-    void flush();
+    // Writes what is queued and closes the archives. Throws EArchiveError;
+    // what was written stays.
     void close();
 
 private:
+    void flush();
     struct TPending {
         TRecordRef ref;
         TChange change;

@@ -4,7 +4,7 @@
 #include "core/cp1252.h"
 #include "core/paymentcard.h"
 #include "core/textutils.h"
-#include "imports/statementimport.h"
+#include "imports/archiveimport.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -1077,27 +1077,6 @@ bool idsToVerify(const TInvoiceParty& party)
     return digits ? !CheckPIVA(cf) : !CheckCF(cf);
 }
 
-struct TFields {
-    int entrata, uscita, data, causale, promemoria, dataSca, preavviso, importo, totale, pagatore,
-        recapitoPag, codFisc, partitaIva, email, pagamento, beneficiario, recapitoBen, saldato;
-    TFields()
-    {
-        auto f = [](const char* n) { return kMovementLayout.indexOf(QLatin1String(n)); };
-        entrata = f("Entrata"), uscita = f("Uscita"), data = f("Data"), causale = f("Causale");
-        promemoria = f("Promemoria"), dataSca = f("DataSca"), preavviso = f("Preavviso");
-        importo = f("Importo"), totale = f("Totale"), pagatore = f("Pagatore");
-        recapitoPag = f("RecapitoPag"), codFisc = f("CodFisc"), partitaIva = f("PartitaIva");
-        email = f("Email"), pagamento = f("Pagamento"), beneficiario = f("Beneficiario");
-        recapitoBen = f("RecapitoBen"), saldato = f("Saldato");
-    }
-};
-
-const TFields& fields()
-{
-    static const TFields f;
-    return f;
-}
-
 QString partyName(const TInvoiceParty& party)
 {
     QString name = collapsed(party.name());
@@ -1165,7 +1144,7 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
                                              const TInstalmentOptions& options)
 {
     QList<TInvoiceInstalment> result;
-    const TFields& f = fields();
+    const TMovementFields& f = MovementFields();
     const bool holderSells = PartyHasId(document.seller, options.holder);
     const bool holderBuys = PartyHasId(document.buyer, options.holder);
     const bool toVerify = idsToVerify(document.seller) || idsToVerify(document.buyer);
@@ -1247,8 +1226,8 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
                 }
                 cents = total;
             }
-            // An amount the Importo field cannot hold whole would be stored as another.
-            if (!cents || CentsText(*cents).size() > 14)
+            // An amount the Importo and Totale fields cannot hold whole would be stored as another.
+            if (!cents || !AmountFitsTotale(*cents))
                 badValue = true;
             // Money flows from the buyer to the seller, the other way for a
             // credit note or a negative amount.

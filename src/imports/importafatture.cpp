@@ -32,13 +32,6 @@ enum TColumn {
     colStato, kColumns
 };
 
-QString signedText(qint64 cents)
-{
-    const qint64 value = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-           QStringLiteral("%1,%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 TInvoiceModel::TInvoiceModel(QObject* parent)
@@ -77,7 +70,7 @@ QVariant TInvoiceModel::data(const QModelIndex& index, int role) const
         case colScadenza:
             return instalment && row.dueDate.isValid() ? DateText(row.dueDate) : QString();
         case colImporto:
-            return instalment && row.status != TInvoiceStatus::BadValue ? signedText(row.signedCents)
+            return instalment && row.status != TInvoiceStatus::BadValue ? SignedCentsText(row.signedCents)
                                                                         : QString();
         case colStato: return InvoiceRowStatusText(row);
         default: return {};

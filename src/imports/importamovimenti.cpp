@@ -108,9 +108,7 @@ Qt::ItemFlags TStatementModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.column() != colStato || !m_lines || !m_dues || index.row() >= m_lines->size())
         return flags;
-    // The lines LineChoices gives a drop-down.
-    const TLineStatus status = m_lines->at(index.row()).status;
-    if (status == TLineStatus::New || status == TLineStatus::Settle || status == TLineStatus::Skip)
+    if (IsChoosable(m_lines->at(index.row()).status))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

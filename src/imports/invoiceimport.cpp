@@ -56,11 +56,9 @@ TArchiveKeys<TInvoiceKey> archiveKeys()
 // The reader's movement is already in its stored form.
 TInvoiceKey keyOf(const TInvoiceInstalment& it)
 {
-    static const int causale = kMovementLayout.indexOf(QStringLiteral("Causale"));
-    static const int pagatore = kMovementLayout.indexOf(QStringLiteral("Pagatore"));
-    static const int beneficiario = kMovementLayout.indexOf(QStringLiteral("Beneficiario"));
-    return {it.dueDate.toJulianDay(), it.signedCents(), it.movement.get(causale),
-            it.movement.get(pagatore), it.movement.get(beneficiario)};
+    const TMovementFields& f = MovementFields();
+    return {it.dueDate.toJulianDay(), it.signedCents(), it.movement.get(f.causale),
+            it.movement.get(f.pagatore), it.movement.get(f.beneficiario)};
 }
 
 TInvoiceRow rowOf(int source, const TInvoiceSource& file, const TInvoiceInstalment* it)
@@ -102,11 +100,6 @@ QList<TInvoiceRow> sourceRows(int source, const TInvoiceSource& file,
         rows.last().status = TInvoiceStatus::NotInvoice;
     }
     return rows;
-}
-
-QString settingsPath()
-{
-    return InstallPath(QStringLiteral("Importazione.ini"));
 }
 
 // The registry cards by their ids, read once and kept up to date with the
@@ -437,17 +430,17 @@ QString StoreInvoiceFile(const QString& folder, const QString& name, const QByte
 
 QString RememberedInvoiceHolder()
 {
-    if (!QFile::exists(settingsPath()))
+    if (!QFile::exists(ImportSettingsPath()))
         return {};
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     return settings.value(QStringLiteral("Fatture/PartitaIva")).toString();
 }
 
 int RememberedNoticeDays()
 {
-    if (!QFile::exists(settingsPath()))
+    if (!QFile::exists(ImportSettingsPath()))
         return 7;
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     bool ok = false;
     const int days = settings.value(QStringLiteral("Fatture/Preavviso"), 7).toInt(&ok);
     return ok && days >= 0 && days <= 999 ? days : 7;
@@ -455,7 +448,7 @@ int RememberedNoticeDays()
 
 void RememberInvoiceSettings(const QString& holder, int noticeDays)
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Fatture/PartitaIva"), holder);
     settings.setValue(QStringLiteral("Fatture/Preavviso"), noticeDays);
 }

@@ -89,6 +89,16 @@ constexpr const char* kSummaryWords[] = {
 constexpr const char* kTotalWords[] = {"movimenti", "entrate", "uscite", "dare", "avere",
                                        "addebiti", "accrediti", "operazioni", "generale", "al"};
 
+// The letter without its accent: "è" as "e". Plain ASCII has none to lose
+// (and it is nearly every character).
+QChar withoutAccent(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c;
+    const QString base = QString(c).normalized(QString::NormalizationForm_D);
+    return base.isEmpty() ? c : base.at(0);
+}
+
 QString normaliseHeader(const QString& name)
 {
     QString text = name.toLower();
@@ -98,13 +108,8 @@ QString normaliseHeader(const QString& name)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        // Accented letters lose their accent: "entrate" and "èntrate" alike.
-        // Plain ASCII has none to lose (and it is nearly every character).
-        QChar letter = c;
-        if (c.unicode() >= 0x80) {
-            const QString base = QString(c).normalized(QString::NormalizationForm_D);
-            letter = base.isEmpty() ? c : base.at(0);
-        }
+        // "entrate" and "èntrate" alike.
+        const QChar letter = withoutAccent(c);
         out += letter.isLetterOrNumber() ? letter : QLatin1Char(' ');
     }
     return out.simplified();
@@ -129,11 +134,6 @@ struct TMovementKey {
 size_t qHash(const TMovementKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.day, key.cents, key.description);
-}
-
-QString settingsPath()
-{
-    return InstallPath(QStringLiteral("Importazione.ini"));
 }
 
 QString headerKey(const QStringList& header)
@@ -483,26 +483,7 @@ QDate ParseStatementDate(const QString& input, int currentYear)
     return {};
 }
 
-QString CentsText(qint64 cents)
-{
-    const qint64 value = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1,%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
-}
-
 namespace {
-
-QString signedText(qint64 cents)
-{
-    return (cents < 0 ? QStringLiteral("-") : QStringLiteral("+")) + CentsText(cents);
-}
-
-// True when the signed amount fits the Totale field whole: a longer one
-// would be stored cut, as another amount.
-bool amountFits(qint64 cents)
-{
-    static const int width = MovementFieldWidth("Totale");
-    return signedText(cents).size() <= width;
-}
 
 // Runs of blanks and line breaks as one blank; the text itself, not a copy,
 // when it has none (a statement's lines are many).
@@ -635,9 +616,9 @@ void roleOfValuta(const QStringList& header, const QList<TCsvRow>& rows,
 std::map<QString, QList<TColumnRole>> rememberedMappings()
 {
     std::map<QString, QList<TColumnRole>> out;
-    if (!QFile::exists(settingsPath()))
+    if (!QFile::exists(ImportSettingsPath()))
         return out;
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Colonne"));
     const QStringList roleNames = [] {
         QStringList keys;
@@ -829,7 +810,7 @@ void TStatement::buildLines()
                        && (in.isEmpty() || inRead);
             line.cents = std::llabs(inCents) - std::llabs(outCents);
         }
-        readable = readable && amountFits(line.cents);
+        readable = readable && AmountFitsTotale(line.cents);
         // A movement needs a causale: the counterparty stands in for a
         // missing description.
         if (line.description.isEmpty())
@@ -959,7 +940,7 @@ void useWrittenDates(QList<TStatementLine>& lines, const QList<QByteArray>& fiti
             line.status = TLineStatus::Unreadable;
         if (line.status == TLineStatus::Unreadable && line.rawAmount.isEmpty()
             && (found < 0 || posted.at(found).amount))
-            line.rawAmount = signedText(line.cents);
+            line.rawAmount = SignedCentsText(line.cents);
     }
 }
 
@@ -997,7 +978,7 @@ int ofxTransaction(const struct OfxTransactionData data, void* user)
         readable = false;
     }
     if (data.amount_valid && std::isfinite(data.amount) && std::fabs(data.amount) < 1e13
-        && amountFits(std::llround(data.amount * 100.0))) {
+        && AmountFitsTotale(std::llround(data.amount * 100.0))) {
         line.cents = std::llround(data.amount * 100.0);
     } else {
         readable = false;
@@ -1050,7 +1031,7 @@ QString LineAmountText(const TStatementLine& line)
 {
     return line.status == TLineStatus::Unreadable || line.status == TLineStatus::Summary
                ? line.rawAmount
-               : signedText(line.cents);
+               : SignedCentsText(line.cents);
 }
 
 namespace {
@@ -1081,14 +1062,8 @@ QString foldedWord(QStringView word)
 {
     QString out;
     out.reserve(word.size());
-    for (const QChar c : word) {
-        if (c.unicode() < 0x80) {
-            out += c.toLower();
-            continue;
-        }
-        const QString base = QString(c).normalized(QString::NormalizationForm_D);
-        out += (base.isEmpty() ? c : base.at(0)).toLower();
-    }
+    for (const QChar c : word)
+        out += withoutAccent(c).toLower();
     return out;
 }
 
@@ -1149,13 +1124,13 @@ QString SettledReceipt(const TStatementLine& line, const QString& text, int card
 class TLineClues {
 public:
     explicit TLineClues(QString text) : m_text(std::move(text)) {}
-    bool sharesWord(const QString& counterparty)
+    bool sharesWord(const QSet<QString>& counterpartyWords)
     {
         if (!m_wordsRead) {
             m_words = significantWords(m_text);
             m_wordsRead = true;
         }
-        return significantWords(counterparty).intersects(m_words);
+        return counterpartyWords.intersects(m_words);
     }
     bool namesNumber(const QStringList& numbers) const
     {
@@ -1185,9 +1160,7 @@ struct TSettledCard {
 int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
 {
     const int causaleWidth = MovementFieldWidth("Causale");
-    static const int entrata = kMovementLayout.indexOf(QLatin1String("Entrata"));
-    static const int pagatore = kMovementLayout.indexOf(QLatin1String("Pagatore"));
-    static const int beneficiario = kMovementLayout.indexOf(QLatin1String("Beneficiario"));
+    const TMovementFields& f = MovementFields();
     const auto fieldOf = [](const char* record, int index) {
         return DecodeField(record + kMovementLayout.offset(index), kMovementLayout.width(index));
     };
@@ -1203,13 +1176,44 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
     }
     QHash<TSettledKey, QList<qint64>> settled;  // the due days of each
     QHash<std::pair<qint64, qint64>, QList<TSettledCard>> settledOn;
+    // A due payment to offer, or a settled card a line may be found by.
+    const auto noteDueOrSettled = [&](int year, int n, const char* record, const QStringList& v,
+                                      const QDate& date, qint64 cents) {
+        const QDate due = ParseDate(v.at(kDataSca), year);
+        if (!due.isValid())
+            return;
+        const bool income = fieldOf(record, f.entrata) == kFlagYes;
+        const qint64 signedCents = income ? std::llabs(cents) : -std::llabs(cents);
+        if (v.at(kSaldato) == kFlagYes) {
+            if (!lineCents.contains(signedCents))
+                return;
+            if (!v.at(kRicevuta).isEmpty())
+                settled[{year, signedCents, v.at(kRicevuta)}].append(due.toJulianDay());
+            if (date.isValid() && std::llabs(date.toJulianDay() - due.toJulianDay()) <= kSettleDays
+                && lineDays.contains({date.toJulianDay(), signedCents}))
+                settledOn[{date.toJulianDay(), signedCents}].append(
+                    {fieldOf(record, income ? f.pagatore : f.beneficiario), v.at(kCausale)});
+            return;
+        }
+        if (!dues || v.at(kSaldato) != kFlagNo || cents == 0)
+            return;
+        TDuePayment payment;
+        payment.ref = {year, n, RecordFingerprint(record)};
+        payment.dueDate = due;
+        payment.cents = signedCents;
+        payment.causale = v.at(kCausale);
+        payment.counterparty = fieldOf(record, income ? f.pagatore : f.beneficiario);
+        dues->append(std::move(payment));
+    };
     TArchiveKeys<TMovementKey> known(
         {QStringLiteral("Data"), QStringLiteral("Totale"), QStringLiteral("Causale"),
          QStringLiteral("Saldato"), QStringLiteral("Ricevuta"), QStringLiteral("DataSca")},
-        [](int year, const QStringList& v, QList<TMovementKey>& keys) {
+        [&](int year, int n, const char* record, const QStringList& v, QList<TMovementKey>& keys) {
             // The archive's totals are read as every total is.
             const QDate date = ParseDate(v.at(kData), year);
             const std::optional<qint64> cents = AmountCents(v.at(kTotale));
+            if (cents)
+                noteDueOrSettled(year, n, record, v, date, *cents);
             if (!date.isValid() || !cents)
                 return false;
             keys.append({date.toJulianDay(), *cents, v.at(kCausale)});
@@ -1218,35 +1222,6 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
                 && v.at(kRicevuta) != v.at(kCausale))
                 keys.append({date.toJulianDay(), *cents, v.at(kRicevuta)});
             return true;
-        },
-        [&](int year, int n, const char* record, const QStringList& v) {
-            const std::optional<qint64> cents = AmountCents(v.at(kTotale));
-            const QDate due = ParseDate(v.at(kDataSca), year);
-            if (!cents || !due.isValid())
-                return;
-            const bool income = fieldOf(record, entrata) == kFlagYes;
-            const qint64 signedCents = income ? std::llabs(*cents) : -std::llabs(*cents);
-            if (v.at(kSaldato) == kFlagYes) {
-                if (!lineCents.contains(signedCents))
-                    return;
-                if (!v.at(kRicevuta).isEmpty())
-                    settled[{year, signedCents, v.at(kRicevuta)}].append(due.toJulianDay());
-                const QDate date = ParseDate(v.at(kData), year);
-                if (date.isValid() && std::llabs(date.toJulianDay() - due.toJulianDay()) <= kSettleDays
-                    && lineDays.contains({date.toJulianDay(), signedCents}))
-                    settledOn[{date.toJulianDay(), signedCents}].append(
-                        {fieldOf(record, income ? pagatore : beneficiario), v.at(kCausale)});
-                return;
-            }
-            if (!dues || v.at(kSaldato) != kFlagNo || *cents == 0)
-                return;
-            TDuePayment payment;
-            payment.ref = {year, n, RecordFingerprint(record)};
-            payment.dueDate = due;
-            payment.cents = signedCents;
-            payment.causale = v.at(kCausale);
-            payment.counterparty = fieldOf(record, income ? pagatore : beneficiario);
-            dues->append(std::move(payment));
         });
     if (dues)
         dues->clear();
@@ -1288,7 +1263,8 @@ int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
                          + line.texts.join(QLatin1Char(' ')));
         for (qsizetype c = 0; c < it->size(); ++c) {
             const TSettledCard& card = it->at(c);
-            if (clues.sharesWord(card.counterparty) || clues.namesNumber(DocumentNumbers(card.causale))) {
+            if (clues.sharesWord(significantWords(card.counterparty))
+                || clues.namesNumber(DocumentNumbers(card.causale))) {
                 // One card stands for one line.
                 it->removeAt(c);
                 return true;
@@ -1332,7 +1308,10 @@ void findCandidates(QList<TStatementLine>& lines, const QList<TDuePayment>& dues
         int candidate;
     };
     std::vector<TPair> sure;
-    QHash<int, QStringList> numbers;  // of each due payment's causale, once found
+    // Of each due payment, once found: the words of its counterparty, the
+    // numbers of its causale.
+    QHash<int, QSet<QString>> words;
+    QHash<int, QStringList> numbers;
     for (int l = 0; l < lines.size(); ++l) {
         TStatementLine& line = lines[l];
         if (line.status != TLineStatus::New)
@@ -1348,7 +1327,10 @@ void findCandidates(QList<TStatementLine>& lines, const QList<TDuePayment>& dues
             if ((due.ref.year != year && due.ref.year != year - 1)
                 || std::llabs(due.dueDate.toJulianDay() - day) > kSettleDays)
                 continue;
-            bool isSure = clues.sharesWord(due.counterparty);
+            auto known = words.find(d);
+            if (known == words.end())
+                known = words.insert(d, significantWords(due.counterparty));
+            bool isSure = clues.sharesWord(*known);
             if (!isSure) {
                 auto it = numbers.find(d);
                 if (it == numbers.end())
@@ -1420,10 +1402,14 @@ QStringList DocumentNumbers(const QString& causale)
     return out;
 }
 
+bool IsChoosable(TLineStatus status)
+{
+    return status == TLineStatus::New || status == TLineStatus::Settle || status == TLineStatus::Skip;
+}
+
 QStringList LineChoices(const TStatementLine& line, const QList<TDuePayment>& dues)
 {
-    if (line.status != TLineStatus::New && line.status != TLineStatus::Settle
-        && line.status != TLineStatus::Skip)
+    if (!IsChoosable(line.status))
         return {};
     QStringList choices{QStringLiteral("Nuovo")};
     for (const TSettleCandidate& candidate : line.candidates) {
@@ -1492,25 +1478,10 @@ QList<TCausaleTemplate> LoadCausali()
 
 namespace {
 
-// Field numbers looked up once: an import fills many thousand records.
-struct TMovementFields {
-    int entrata = index("Entrata"), uscita = index("Uscita"), data = index("Data"),
-        causale = index("Causale"), dataSca = index("DataSca"), preavviso = index("Preavviso"),
-        importo = index("Importo"), totale = index("Totale"), pagatore = index("Pagatore"),
-        beneficiario = index("Beneficiario"), saldato = index("Saldato");
-    static int index(const char* name) { return kMovementLayout.indexOf(QLatin1String(name)); }
-};
-
-const TMovementFields& movementFields()
-{
-    static const TMovementFields fields;
-    return fields;
-}
-
 // What every imported income, or every expense, holds alike.
 TRecord movementTemplate(bool income, const QString& holder)
 {
-    const TMovementFields& f = movementFields();
+    const TMovementFields& f = MovementFields();
     TRecord record(kMovementLayout);
     record.set(f.entrata, income ? kFlagYes : kFlagNo);
     record.set(f.uscita, income ? kFlagNo : kFlagYes);
@@ -1524,7 +1495,7 @@ TRecord movementTemplate(bool income, const QString& holder)
 TRecord lineMovement(const TRecord& base, const TStatementLine& line, const QString& holder,
                      const QList<TCausaleTemplate>& causali)
 {
-    const TMovementFields& f = movementFields();
+    const TMovementFields& f = MovementFields();
     const bool income = line.cents >= 0;
     TRecord record = base;
 
@@ -1577,8 +1548,7 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
                                    const QString& holder, const QList<TCausaleTemplate>& causali,
                                    const std::function<bool(int done)>& step)
 {
-    const TMovementFields& f = movementFields();
-    static const int ricevuta = kMovementLayout.indexOf(QLatin1String("Ricevuta"));
+    const TMovementFields& f = MovementFields();
     TImportResult result;
     const TRecord income = movementTemplate(true, holder);
     const TRecord expense = movementTemplate(false, holder);
@@ -1600,8 +1570,8 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
                 ref,
                 [&line, &f, ref](TRecord& card) {
                     card.set(f.saldato, kFlagYes);
-                    if (card.get(ricevuta).isEmpty())
-                        card.set(ricevuta, line.reference.isEmpty()
+                    if (card.get(f.ricevuta).isEmpty())
+                        card.set(f.ricevuta, line.reference.isEmpty()
                                                ? SettledReceipt(line, line.description, ref.year)
                                                : line.reference);
                     // A card never moves between archives.
@@ -1640,15 +1610,15 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
 
 QString RememberedHolder()
 {
-    if (!QFile::exists(settingsPath()))
+    if (!QFile::exists(ImportSettingsPath()))
         return {};
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     return settings.value(QStringLiteral("Conto/Intestatario")).toString();
 }
 
 void RememberHolder(const QString& holder)
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Conto/Intestatario"), holder);
 }
 
@@ -1666,6 +1636,6 @@ void RememberMapping(const QStringList& header, const QList<TColumnRole>& mappin
     QStringList names;
     for (const TColumnRole role : mapping)
         names << roleKey(role);
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
     settings.setValue(headerKey(header), names);
 }

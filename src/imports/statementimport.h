@@ -64,8 +64,6 @@ char DecimalMarkOf(const QStringList& amounts);
 // A booking date: dd/mm/yyyy (also with "-" or "."), two-digit years as the
 // date inputs read them, or yyyy-mm-dd; a time after it is ignored.
 QDate ParseStatementDate(const QString& text, int currentYear);
-// The amount text of the cents without sign: 1234,50.
-QString CentsText(qint64 cents);
 
 // New, Settle and Skip are the user's choice for a line: add it, settle a
 // due payment with it, leave it. Changed: the card to settle changed before
@@ -180,6 +178,8 @@ QStringList DocumentNumbers(const QString& causale);
 // The drop-down of a New, Settle or Skip line: "Nuovo", one "Salda: ..." per
 // candidate, "Non importare"; empty for the others.
 QStringList LineChoices(const TStatementLine& line, const QList<TDuePayment>& dues);
+// True for the statuses that are a choice: New, Settle and Skip.
+bool IsChoosable(TLineStatus status);
 // The line's place in its drop-down.
 int LineChoice(const TStatementLine& line);
 // Sets the choice of lines[row]; a due payment chosen is taken from any
