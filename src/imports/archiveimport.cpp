@@ -36,11 +36,11 @@ QString ImportSettingsPath()
     return InstallPath(QStringLiteral("Importazione.ini"));
 }
 
-const TMovementFields& MovementFields()
+const TImportFields& ImportFields()
 {
-    static const TMovementFields fields = [] {
+    static const TImportFields fields = [] {
         const auto f = [](const char* name) { return kMovementLayout.indexOf(QLatin1String(name)); };
-        return TMovementFields{f("Entrata"),     f("Uscita"),     f("Data"),         f("Causale"),
+        return TImportFields{f("Entrata"),     f("Uscita"),     f("Data"),         f("Causale"),
                                f("Promemoria"),  f("DataSca"),    f("Preavviso"),    f("Importo"),
                                f("Totale"),      f("Pagatore"),   f("RecapitoPag"),  f("CodFisc"),
                                f("PartitaIva"),  f("Email"),      f("Pagamento"),    f("Beneficiario"),

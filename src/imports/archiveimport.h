@@ -29,12 +29,12 @@ int MovementFieldWidth(const char* name);
 
 // The movement fields the imports fill and read, looked up once: an import
 // handles many thousand records.
-struct TMovementFields {
+struct TImportFields {
     int entrata, uscita, data, causale, promemoria, dataSca, preavviso, importo, totale, pagatore,
         recapitoPag, codFisc, partitaIva, email, pagamento, beneficiario, recapitoBen, ricevuta,
         saldato;
 };
-const TMovementFields& MovementFields();
+const TImportFields& ImportFields();
 
 // True when the signed amount fits the Totale field whole: a longer one
 // would be stored cut, as another amount.

@@ -1144,7 +1144,7 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
                                              const TInstalmentOptions& options)
 {
     QList<TInvoiceInstalment> result;
-    const TMovementFields& f = MovementFields();
+    const TImportFields& f = ImportFields();
     const bool holderSells = PartyHasId(document.seller, options.holder);
     const bool holderBuys = PartyHasId(document.buyer, options.holder);
     const bool toVerify = idsToVerify(document.seller) || idsToVerify(document.buyer);

@@ -56,7 +56,7 @@ TArchiveKeys<TInvoiceKey> archiveKeys()
 // The reader's movement is already in its stored form.
 TInvoiceKey keyOf(const TInvoiceInstalment& it)
 {
-    const TMovementFields& f = MovementFields();
+    const TImportFields& f = ImportFields();
     return {it.dueDate.toJulianDay(), it.signedCents(), it.movement.get(f.causale),
             it.movement.get(f.pagatore), it.movement.get(f.beneficiario)};
 }

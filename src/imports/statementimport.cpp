@@ -1160,7 +1160,7 @@ struct TSettledCard {
 int compareWithArchives(QList<TStatementLine>& lines, QList<TDuePayment>* dues)
 {
     const int causaleWidth = MovementFieldWidth("Causale");
-    const TMovementFields& f = MovementFields();
+    const TImportFields& f = ImportFields();
     const auto fieldOf = [](const char* record, int index) {
         return DecodeField(record + kMovementLayout.offset(index), kMovementLayout.width(index));
     };
@@ -1481,7 +1481,7 @@ namespace {
 // What every imported income, or every expense, holds alike.
 TRecord movementTemplate(bool income, const QString& holder)
 {
-    const TMovementFields& f = MovementFields();
+    const TImportFields& f = ImportFields();
     TRecord record(kMovementLayout);
     record.set(f.entrata, income ? kFlagYes : kFlagNo);
     record.set(f.uscita, income ? kFlagNo : kFlagYes);
@@ -1495,7 +1495,7 @@ TRecord movementTemplate(bool income, const QString& holder)
 TRecord lineMovement(const TRecord& base, const TStatementLine& line, const QString& holder,
                      const QList<TCausaleTemplate>& causali)
 {
-    const TMovementFields& f = MovementFields();
+    const TImportFields& f = ImportFields();
     const bool income = line.cents >= 0;
     TRecord record = base;
 
@@ -1548,7 +1548,7 @@ TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDu
                                    const QString& holder, const QList<TCausaleTemplate>& causali,
                                    const std::function<bool(int done)>& step)
 {
-    const TMovementFields& f = MovementFields();
+    const TImportFields& f = ImportFields();
     TImportResult result;
     const TRecord income = movementTemplate(true, holder);
     const TRecord expense = movementTemplate(false, holder);
