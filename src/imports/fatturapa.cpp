@@ -293,7 +293,6 @@ enum TElement : quint8 {
     eCodiceFiscale,
     eCognome,
     eComune,
-    eCondizioniPagamento,
     eContatti,
     eData,
     eDataRiferimentoTerminiPagamento,
@@ -370,7 +369,6 @@ constexpr std::array<TNamed, eCount - 1> kElements{{
     {"CodiceFiscale", eCodiceFiscale},
     {"Cognome", eCognome},
     {"Comune", eComune},
-    {"CondizioniPagamento", eCondizioniPagamento},
     {"Contatti", eContatti},
     {"Data", eData},
     {"DataRiferimentoTerminiPagamento", eDataRiferimentoTerminiPagamento},
@@ -554,7 +552,6 @@ private:
     int m_depth = 0;
     int m_lines = 0;
     int m_rows = 0;
-    QString m_condizioni;
     // Lines, rows and payments begin at their element, so that their fields
     // always land in the right one.
 };
@@ -582,7 +579,6 @@ TInvoiceStatus TInvoiceParser::startElement(TElement element)
         if (m_doc.bodies.size() >= kMaxBodies)
             return TInvoiceStatus::TooLarge;
         m_doc.bodies.emplaceBack();
-        m_condizioni.clear();
         return TInvoiceStatus::Ok;
     }
     TInvoiceBody* b = m_depth > 2 && at(m_depth - 2) == eFatturaElettronicaBody ? body() : nullptr;
@@ -612,17 +608,12 @@ TInvoiceStatus TInvoiceParser::startElement(TElement element)
             return TInvoiceStatus::TooLarge;
         b->vat.emplaceBack();
         break;
-    case eDatiPagamento:
-        if (parent == eFatturaElettronicaBody)
-            m_condizioni.clear();
-        break;
     case eDettaglioPagamento:
         if (parent != eDatiPagamento)
             break;
         if (++m_rows > kMaxRows)
             return TInvoiceStatus::TooLarge;
         b->payments.emplaceBack();
-        b->payments.last().condizioniPagamento = m_condizioni;
         break;
     case eAllegati:
         if (parent != eFatturaElettronicaBody)
@@ -748,10 +739,6 @@ void TInvoiceParser::endElement(TElement element, const QString& text)
         default: break;
         }
         break;
-    case eDatiPagamento:
-        if (element == eCondizioniPagamento)
-            m_condizioni = text;
-        break;
     case eDettaglioPagamento: {
         if (b->payments.isEmpty())
             break;
@@ -822,7 +809,6 @@ TParsedInvoice TInvoiceParser::parse(QXmlStreamReader& reader)
                 }
                 rooted = true;
                 m_doc.simplified = element == eFatturaElettronicaSemplificata;
-                m_doc.versione = reader.attributes().value(QLatin1String("versione")).toString();
             }
             if (m_depth >= kMaxDepth) {
                 result.status = TInvoiceStatus::Unreadable;
@@ -983,11 +969,6 @@ QString SafeAttachmentName(const TInvoiceAttachment& attachment)
 }
 
 // --- Instalments ------------------------------------------------------------------
-
-QString TInvoiceInstalment::instalmentText() const
-{
-    return QStringLiteral("%1 di %2").arg(index).arg(count);
-}
 
 QString InstalmentCausale(const TInvoiceBody& body, int index, int count)
 {
@@ -1204,7 +1185,6 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
         for (int i = 0; i < count; ++i) {
             const TInvoicePayment* payment = body.payments.isEmpty() ? nullptr : &body.payments.at(i);
             TInvoiceInstalment it;
-            it.body = b;
             it.index = i + 1;
             it.count = count;
             it.status = status;

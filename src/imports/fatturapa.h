@@ -64,7 +64,6 @@ struct TInvoiceParty {
     QString fax;
     QString email;
 
-    bool isCompany() const { return !denominazione.isEmpty() || cognome.isEmpty(); }
     // Denominazione, or Cognome and Nome as the registry lists a person.
     QString name() const;
     // "Viale Roma 543, 07100 Sassari (SS)", with the country when not Italy.
@@ -89,7 +88,6 @@ struct TInvoiceVat {
 };
 
 struct TInvoicePayment {
-    QString condizioniPagamento;  // TP01..TP03 of its DatiPagamento
     QString modalitaPagamento;
     QString dataRiferimentoTerminiPagamento;
     QString giorniTerminiPagamento;
@@ -123,7 +121,6 @@ struct TInvoiceBody {
 
 struct TInvoiceDocument {
     bool simplified = false;
-    QString versione;
     TInvoiceParty seller;
     TInvoiceParty buyer;
     QList<TInvoiceBody> bodies;
@@ -171,7 +168,6 @@ TUnwrapped UnwrapSigned(const QByteArray& bytes);
 // One invoice file, or one entry of a zip.
 struct TInvoiceSource {
     QString path;         // the file read (the zip, for an entry)
-    QString entryName;    // the entry inside the zip as written, for display only
     QString displayName;  // "fattura.xml" or "fatture.zip: IT01234567890_00001.xml.p7m"
     QString fileName;     // a safe file name for the copy into Fatture/AAAA
     QByteArray received;  // the bytes as received (plain or signed)
@@ -188,12 +184,10 @@ struct TInvoiceReadOptions {
 struct TInvoiceReadResult {
     QList<TInvoiceSource> sources;  // one per file or zip entry, in order
     int skippedEntries = 0;         // the exchange system's metadata and receipts
-    QStringList skippedNames;       // their display names
 };
 
 struct TInvoiceScan {
     int skippedEntries = 0;
-    QStringList skippedNames;
 };
 
 // Reads the files one source at a time, each handed to take and not kept,
@@ -254,7 +248,6 @@ struct TInstalmentOptions {
 };
 
 struct TInvoiceInstalment {
-    int body = 0;          // index of the body in the document
     int index = 1;         // "rata index di count"
     int count = 1;
     TInvoiceStatus status = TInvoiceStatus::Ok;
@@ -269,7 +262,6 @@ struct TInvoiceInstalment {
     TRecord movement{kMovementLayout};  // complete when status is Ok
 
     qint64 signedCents() const { return income ? cents : -cents; }
-    QString instalmentText() const;  // "1 di 2"
 };
 
 // One instalment per DettaglioPagamento of each body, or one per body

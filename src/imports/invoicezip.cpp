@@ -104,7 +104,6 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
         const QString shown = zipName + QStringLiteral(": ") + name;
         if (++entries > kMaxZipEntries || total > kMaxZipTotal) {
             TInvoiceSource failed = failedSource(path, TInvoiceStatus::TooLarge);
-            failed.entryName = name;
             failed.displayName = shown;
             return take(failed);
         }
@@ -112,7 +111,6 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
         if (IsExchangeSystemEntry(name) || name.startsWith(QLatin1String("__MACOSX/")) ||
             last.startsWith(QLatin1String("._"))) {
             ++scan.skippedEntries;
-            scan.skippedNames << shown;
             archive_read_data_skip(a.get());
             continue;
         }
@@ -147,7 +145,6 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
             source.status = status;
         }
         source.path = path;
-        source.entryName = name;
         source.displayName = shown;
         source.fileName = SafeFileName(last, QStringLiteral("fattura.xml"));
         if (!take(source))
@@ -273,6 +270,5 @@ TInvoiceReadResult ReadInvoiceFiles(const QStringList& paths, const TInvoiceRead
         return true;
     });
     result.skippedEntries = scan.skippedEntries;
-    result.skippedNames = scan.skippedNames;
     return result;
 }
