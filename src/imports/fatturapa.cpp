@@ -246,14 +246,25 @@ QDate InvoiceDate(const QString& text)
     return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
 }
 
-QString NormalizedId(const QString& id)
+namespace {
+
+// Ids, IBANs and codes as compared and stored: blanks removed, upper case.
+QString upperNoBlanks(const QString& text)
 {
     QString out;
-    out.reserve(id.size());
-    for (const QChar c : id) {
+    out.reserve(text.size());
+    for (const QChar c : text) {
         if (!c.isSpace())
             out.append(c.toUpper());
     }
+    return out;
+}
+
+} // namespace
+
+QString NormalizedId(const QString& id)
+{
+    QString out = upperNoBlanks(id);
     // No fiscal code starts with "IT" (consonants come first), so the prefix
     // can only be a country code.
     if (out.startsWith(QLatin1String("IT")) && out.size() > 2)
@@ -981,27 +992,13 @@ QString InstalmentCausale(const TInvoiceBody& body, int index, int count)
     return text;
 }
 
-namespace {
-
-QString NormalizedIban(const QString& iban)
-{
-    QString out;
-    for (const QChar c : iban) {
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    }
-    return out;
-}
-
-} // namespace
-
 QString PaymentText(const TInvoicePayment& payment)
 {
     QStringList parts;
     if (!payment.modalitaPagamento.isEmpty())
         parts << PaymentModeText(payment.modalitaPagamento);
     if (!payment.iban.isEmpty())
-        parts << QStringLiteral("IBAN ") + NormalizedIban(payment.iban);
+        parts << QStringLiteral("IBAN ") + upperNoBlanks(payment.iban);
     if (!payment.istitutoFinanziario.isEmpty())
         parts << payment.istitutoFinanziario.simplified();
     return parts.join(QStringLiteral(" - "));
@@ -1012,16 +1009,6 @@ namespace {
 QString collapsed(const QString& text)
 {
     return text.simplified();
-}
-
-QString upperNoBlanks(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    }
-    return out;
 }
 
 // The VAT number as the editors keep it: digits only, at most 11.
@@ -1299,7 +1286,7 @@ TRecord InvoiceRegistryCard(const TInvoiceParty& party, bool isSeller,
     set("TelUff", collapsed(party.telefono));
     set("Fax", collapsed(party.fax));
     if (isSeller && payment) {
-        set("Iban", NormalizedIban(payment->iban));
+        set("Iban", upperNoBlanks(payment->iban));
         set("Banca", collapsed(payment->istitutoFinanziario));
         set("Pagamento", PaymentText(*payment));
     }
