@@ -57,18 +57,23 @@ QString TInvoiceParty::street() const
     return TrimText(indirizzo + QLatin1Char(' ') + numeroCivico);
 }
 
+QString TInvoiceParty::town() const
+{
+    const QString place = TrimText(cap + QLatin1Char(' ') + comune);
+    if (provincia.isEmpty())
+        return place;
+    return TrimText(place + QStringLiteral(" (") + provincia + QLatin1Char(')'));
+}
+
+QString TInvoiceParty::foreignCountry() const
+{
+    return nazione.compare(QLatin1String("IT"), Qt::CaseInsensitive) != 0 ? nazione : QString();
+}
+
 QString TInvoiceParty::address() const
 {
-    QStringList parts;
-    if (!street().isEmpty())
-        parts << street();
-    QString town = TrimText(cap + QLatin1Char(' ') + comune);
-    if (!provincia.isEmpty())
-        town = TrimText(town + QStringLiteral(" (") + provincia + QLatin1Char(')'));
-    if (!town.isEmpty())
-        parts << town;
-    if (!nazione.isEmpty() && nazione.compare(QLatin1String("IT"), Qt::CaseInsensitive) != 0)
-        parts << nazione;
+    QStringList parts{street(), town(), foreignCountry()};
+    parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }
 

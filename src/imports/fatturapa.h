@@ -70,6 +70,10 @@ struct TInvoiceParty {
     QString address() const;
     // "Viale Roma 543"
     QString street() const;
+    // "07100 Sassari (SS)"
+    QString town() const;
+    // Nazione, empty for Italy.
+    QString foreignCountry() const;
 };
 
 struct TInvoiceLine {
