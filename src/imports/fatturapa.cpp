@@ -780,19 +780,11 @@ void TInvoiceParser::endElement(TElement element, const QString& text)
         case eFormatoAttachment: a.format = text; break;
         case eDescrizioneAttachment: a.description = text; break;
         case eAttachment: {
-            auto decoded = QByteArray::fromBase64Encoding(
-                text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) {
-                // Line breaks and blanks are allowed inside the Base64 text.
-                QByteArray packed = text.toLatin1();
-                packed.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-                decoded = QByteArray::fromBase64Encoding(
-                    packed, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-            }
-            a.readable = bool(decoded);
-            a.size = decoded ? decoded.decoded.size() : 0;
+            std::optional<QByteArray> decoded = DecodeBase64Text(text.toLatin1());
+            a.readable = decoded.has_value();
+            a.size = decoded ? decoded->size() : 0;
             if (decoded && m_attachmentData)
-                a.data = std::move(decoded.decoded);
+                a.data = std::move(*decoded);
             break;
         }
         default: break;
@@ -937,16 +929,32 @@ TParsedInvoice ParseInvoice(const QByteArray& input, bool withAttachmentData)
     return parser.parse(reader);
 }
 
+std::optional<QByteArray> DecodeBase64Text(QByteArray text)
+{
+    constexpr auto strict = QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors;
+    auto decoded = QByteArray::fromBase64Encoding(text, strict);
+    if (!decoded) {
+        // Line breaks and blanks are allowed inside the text.
+        text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+        decoded = QByteArray::fromBase64Encoding(text, strict);
+    }
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
 // --- File names ---------------------------------------------------------------
+
+QString LastNameComponent(const QString& name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')),
+                                   name.lastIndexOf(QLatin1Char('\\')));
+    return cut >= 0 ? name.mid(cut + 1) : name;
+}
 
 QString SafeFileName(const QString& name, const QString& fallback)
 {
-    QString last = name;
-    const qsizetype cut = std::max(last.lastIndexOf(QLatin1Char('/')),
-                                   last.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        last = last.mid(cut + 1);
-    QString out = last;
+    QString out = LastNameComponent(name);
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (u < 32 || u == 0x7F || u == '<' || u == '>' || u == ':' || u == '"' || u == '|' ||

@@ -213,12 +213,18 @@ TInvoiceSource ReadInvoiceBytes(const QByteArray& bytes, const QString& displayN
 // _NS_, _MC_, _DT_, _EC_, _SE_, _AT_, _NE_, _MT, _DT ...).
 bool IsExchangeSystemEntry(const QString& name);
 
+// What follows the last '/' or '\\' of a name, the whole name without one.
+QString LastNameComponent(const QString& name);
 // Last component of a name from inside a file, made safe for a file name:
 // no separators, no drive, no control or reserved characters, no leading
 // dots, not empty, at most 120 characters. fallback when nothing is left.
 QString SafeFileName(const QString& name, const QString& fallback = QStringLiteral("allegato"));
 // The same for a NomeAttachment, with the format as its extension when it has none.
 QString SafeAttachmentName(const TInvoiceAttachment& attachment);
+
+// Base64 text decoded, blanks and line breaks in it ignored; nothing when
+// anything else in it is not Base64.
+std::optional<QByteArray> DecodeBase64Text(QByteArray text);
 
 // --- Codes in words -----------------------------------------------------------
 

@@ -216,10 +216,7 @@ void TfrmImportaFatture::showInvoice(int row)
     const TInvoiceRow& shown = m_preview.rows.at(row);
     const TInvoiceSource source = InvoiceSourceAt(m_paths, shown.source);
     if (source.status != TInvoiceStatus::Ok) {
-        ShowWarning(this, shown.file + QStringLiteral(": ") +
-                              InvoiceStatusText(source.status == TInvoiceStatus::Ok
-                                                    ? shown.status
-                                                    : source.status));
+        ShowWarning(this, shown.file + QStringLiteral(": ") + InvoiceStatusText(source.status));
         return;
     }
     TfrmFattura::Show(this, source, TrimText(txtPartitaIva->text()));

@@ -290,8 +290,8 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
     };
 
     QSet<QString> reasons;
-    auto skip = [&](const QString& name, TInvoiceStatus status) {
-        const QString text = name + QStringLiteral(": ") + InvoiceStatusText(status);
+    auto skip = [&](const QString& name, const QString& reason) {
+        const QString text = name + QStringLiteral(": ") + reason;
         if (!reasons.contains(text)) {
             reasons.insert(text);
             result.skipped.append(text);
@@ -302,18 +302,18 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
     const TInvoiceScan scan = ScanInvoiceFiles(paths, {}, [&](TInvoiceSource& file) {
         ++source;
         if (file.status != TInvoiceStatus::Ok) {
-            skip(file.displayName, file.status);
+            skip(file.displayName, InvoiceStatusText(file.status));
             return true;
         }
         QList<TInvoiceInstalment> instalments = InvoiceInstalments(file.document, options);
         if (instalments.isEmpty())
-            skip(file.displayName, TInvoiceStatus::NotInvoice);
+            skip(file.displayName, InvoiceStatusText(TInvoiceStatus::NotInvoice));
         QList<qsizetype> fresh;
         bool importable = false;
         for (qsizetype i = 0; i < instalments.size(); ++i) {
             const TInvoiceInstalment& it = instalments.at(i);
             if (it.status != TInvoiceStatus::Ok) {
-                skip(file.displayName, it.status);
+                skip(file.displayName, InvoiceStatusText(it.status));
                 continue;
             }
             importable = true;
@@ -348,11 +348,7 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
                                                  : instalments.at(fresh.first()).dueDate.year());
         const QString stored = StoreInvoiceFile(folder, file.fileName, file.received);
         if (stored.isEmpty()) {
-            const QString text = file.displayName + QStringLiteral(": ") + kNotStored;
-            if (!reasons.contains(text)) {
-                reasons.insert(text);
-                result.skipped.append(text);
-            }
+            skip(file.displayName, kNotStored);
             return true;
         }
         QString attachmentPath;

@@ -26,13 +26,6 @@ bool isZip(const QByteArray& head)
     return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
 }
 
-QString lastComponent(const QString& name)
-{
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')),
-                                   name.lastIndexOf(QLatin1Char('\\')));
-    return cut >= 0 ? name.mid(cut + 1) : name;
-}
-
 struct TZipReader {
     QFile* file = nullptr;
     QByteArray buffer;
@@ -107,7 +100,7 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
             failed.displayName = shown;
             return take(failed);
         }
-        const QString last = lastComponent(name);
+        const QString last = LastNameComponent(name);
         if (IsExchangeSystemEntry(name) || name.startsWith(QLatin1String("__MACOSX/")) ||
             last.startsWith(QLatin1String("._"))) {
             ++scan.skippedEntries;
@@ -175,7 +168,7 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
 
 bool IsExchangeSystemEntry(const QString& name)
 {
-    const QString last = lastComponent(name).toUpper();
+    const QString last = LastNameComponent(name).toUpper();
     static const char* const marks[] = {"_MT_", "_RC_", "_NS_", "_MC_", "_NE_", "_DT_",
                                         "_EC_", "_SE_", "_AT_", "METADATO"};
     for (const char* mark : marks) {
