@@ -102,23 +102,18 @@ QList<TInvoiceRow> sourceRows(int source, const TInvoiceSource& file,
     return rows;
 }
 
-// The registry cards by their ids, read once and kept up to date with the
-// cards the import adds.
+// The ids of the registry cards (VAT numbers and fiscal codes alike, as a
+// company's fiscal code field often holds its VAT number), read once and kept
+// up to date with the cards the import adds. A card holding either id of a
+// key is what RegistryCardMatches accepts.
 class TRegistryIndex {
 public:
     bool has(const TRegistryKey& key)
     {
         load();
         for (const QString& id : {key.vat, key.fiscalCode}) {
-            if (id.isEmpty())
-                continue;
-            const auto it = m_byId.constFind(NormalizedId(id));
-            if (it == m_byId.constEnd())
-                continue;
-            for (const auto& [iva, codFisc] : *it) {
-                if (RegistryCardMatches(key, iva, codFisc))
-                    return true;
-            }
+            if (!id.isEmpty() && m_ids.contains(NormalizedId(id)))
+                return true;
         }
         return false;
     }
@@ -162,12 +157,12 @@ private:
         for (const QString& id : {iva, codFisc}) {
             const QString normal = NormalizedId(id);
             if (!normal.isEmpty())
-                m_byId[normal].append({iva, codFisc});
+                m_ids.insert(normal);
         }
     }
 
     bool m_loaded = false;
-    QHash<QString, QList<std::pair<QString, QString>>> m_byId;
+    QSet<QString> m_ids;
     std::unique_ptr<TRecordFile> m_file;
 };
 
