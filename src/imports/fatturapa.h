@@ -183,6 +183,9 @@ struct TInvoiceSource {
 
 struct TInvoiceReadOptions {
     bool attachmentData = true;
+    // When set, only the sources at the indexes it accepts (in the order
+    // read) are unwrapped and parsed; the others keep their names alone.
+    std::function<bool(int index)> wanted;
 };
 
 struct TInvoiceReadResult {

@@ -227,6 +227,7 @@ TInvoiceSource InvoiceSourceAt(const QStringList& paths, int index)
     int at = 0;
     TInvoiceReadOptions options;
     options.attachmentData = false;
+    options.wanted = [index](int at) { return at == index; };
     ScanInvoiceFiles(paths, options, [&](TInvoiceSource& source) {
         if (at++ < index)
             return true;

@@ -51,6 +51,21 @@ struct TArchiveFree {
 // A plain or signed invoice's bytes read; the caller names the source.
 TInvoiceSource readBytes(const QByteArray& bytes, const TInvoiceReadOptions& options);
 
+// Hands the sources to take in order and counts them, so that what is not
+// wanted need not be parsed.
+struct TSourceSink {
+    const TInvoiceReadOptions& options;
+    const std::function<bool(TInvoiceSource&)>& take;
+    int next = 0;  // the index of the next source
+
+    bool wanted() const { return !options.wanted || options.wanted(next); }
+    bool operator()(TInvoiceSource& source)
+    {
+        ++next;
+        return take(source);
+    }
+};
+
 TInvoiceSource failedSource(const QString& path, TInvoiceStatus status)
 {
     TInvoiceSource source;
@@ -62,8 +77,7 @@ TInvoiceSource failedSource(const QString& path, TInvoiceStatus status)
 }
 
 // The entries of a zip, each handed to take. False when take stopped.
-bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& options,
-             TInvoiceScan& scan, const std::function<bool(TInvoiceSource&)>& take)
+bool scanZip(const QString& path, QFile& file, TInvoiceScan& scan, TSourceSink& take)
 {
     const QString zipName = QFileInfo(path).fileName();
     TZipReader reader;
@@ -133,7 +147,9 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
         TInvoiceSource source;
         if (status == TInvoiceStatus::Ok) {
             total += bytes.size();
-            source = readBytes(bytes, options);
+            // Read all the same: the bounds and the stream go on as they would.
+            if (take.wanted())
+                source = readBytes(bytes, take.options);
         } else {
             source.status = status;
         }
@@ -222,22 +238,32 @@ TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOption
 {
     TInvoiceScan scan;
     const TInvoiceTextPool pool;
+    TSourceSink sink{options, take};
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             TInvoiceSource failed = failedSource(path, TInvoiceStatus::Unreadable);
-            if (!take(failed))
+            if (!sink(failed))
                 break;
             continue;
         }
         if (file.size() > kMaxInvoiceBytes) {
             TInvoiceSource failed = failedSource(path, TInvoiceStatus::TooLarge);
-            if (!take(failed))
+            if (!sink(failed))
                 break;
             continue;
         }
         if (isZip(file.peek(4))) {
-            if (!scanZip(path, file, options, scan, take))
+            if (!scanZip(path, file, scan, sink))
+                break;
+            continue;
+        }
+        if (!sink.wanted()) {
+            TInvoiceSource named;
+            named.path = path;
+            named.displayName = QFileInfo(path).fileName();
+            named.fileName = SafeFileName(named.displayName, QStringLiteral("fattura.xml"));
+            if (!sink(named))
                 break;
             continue;
         }
@@ -249,7 +275,7 @@ TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOption
         else
             source = ReadInvoiceBytes(bytes, QFileInfo(path).fileName(), options);
         source.path = path;
-        if (!take(source))
+        if (!sink(source))
             break;
     }
     return scan;
