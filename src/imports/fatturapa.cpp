@@ -57,18 +57,23 @@ QString TInvoiceParty::street() const
     return TrimText(indirizzo + QLatin1Char(' ') + numeroCivico);
 }
 
+QString TInvoiceParty::town() const
+{
+    const QString place = TrimText(cap + QLatin1Char(' ') + comune);
+    if (provincia.isEmpty())
+        return place;
+    return TrimText(place + QStringLiteral(" (") + provincia + QLatin1Char(')'));
+}
+
+QString TInvoiceParty::foreignCountry() const
+{
+    return nazione.compare(QLatin1String("IT"), Qt::CaseInsensitive) != 0 ? nazione : QString();
+}
+
 QString TInvoiceParty::address() const
 {
-    QStringList parts;
-    if (!street().isEmpty())
-        parts << street();
-    QString town = TrimText(cap + QLatin1Char(' ') + comune);
-    if (!provincia.isEmpty())
-        town = TrimText(town + QStringLiteral(" (") + provincia + QLatin1Char(')'));
-    if (!town.isEmpty())
-        parts << town;
-    if (!nazione.isEmpty() && nazione.compare(QLatin1String("IT"), Qt::CaseInsensitive) != 0)
-        parts << nazione;
+    QStringList parts{street(), town(), foreignCountry()};
+    parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }
 
@@ -246,14 +251,25 @@ QDate InvoiceDate(const QString& text)
     return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
 }
 
-QString NormalizedId(const QString& id)
+namespace {
+
+// Ids, IBANs and codes as compared and stored: blanks removed, upper case.
+QString upperNoBlanks(const QString& text)
 {
     QString out;
-    out.reserve(id.size());
-    for (const QChar c : id) {
+    out.reserve(text.size());
+    for (const QChar c : text) {
         if (!c.isSpace())
             out.append(c.toUpper());
     }
+    return out;
+}
+
+} // namespace
+
+QString NormalizedId(const QString& id)
+{
+    QString out = upperNoBlanks(id);
     // No fiscal code starts with "IT" (consonants come first), so the prefix
     // can only be a country code.
     if (out.startsWith(QLatin1String("IT")) && out.size() > 2)
@@ -293,7 +309,6 @@ enum TElement : quint8 {
     eCodiceFiscale,
     eCognome,
     eComune,
-    eCondizioniPagamento,
     eContatti,
     eData,
     eDataRiferimentoTerminiPagamento,
@@ -370,7 +385,6 @@ constexpr std::array<TNamed, eCount - 1> kElements{{
     {"CodiceFiscale", eCodiceFiscale},
     {"Cognome", eCognome},
     {"Comune", eComune},
-    {"CondizioniPagamento", eCondizioniPagamento},
     {"Contatti", eContatti},
     {"Data", eData},
     {"DataRiferimentoTerminiPagamento", eDataRiferimentoTerminiPagamento},
@@ -554,7 +568,6 @@ private:
     int m_depth = 0;
     int m_lines = 0;
     int m_rows = 0;
-    QString m_condizioni;
     // Lines, rows and payments begin at their element, so that their fields
     // always land in the right one.
 };
@@ -582,7 +595,6 @@ TInvoiceStatus TInvoiceParser::startElement(TElement element)
         if (m_doc.bodies.size() >= kMaxBodies)
             return TInvoiceStatus::TooLarge;
         m_doc.bodies.emplaceBack();
-        m_condizioni.clear();
         return TInvoiceStatus::Ok;
     }
     TInvoiceBody* b = m_depth > 2 && at(m_depth - 2) == eFatturaElettronicaBody ? body() : nullptr;
@@ -612,17 +624,12 @@ TInvoiceStatus TInvoiceParser::startElement(TElement element)
             return TInvoiceStatus::TooLarge;
         b->vat.emplaceBack();
         break;
-    case eDatiPagamento:
-        if (parent == eFatturaElettronicaBody)
-            m_condizioni.clear();
-        break;
     case eDettaglioPagamento:
         if (parent != eDatiPagamento)
             break;
         if (++m_rows > kMaxRows)
             return TInvoiceStatus::TooLarge;
         b->payments.emplaceBack();
-        b->payments.last().condizioniPagamento = m_condizioni;
         break;
     case eAllegati:
         if (parent != eFatturaElettronicaBody)
@@ -748,10 +755,6 @@ void TInvoiceParser::endElement(TElement element, const QString& text)
         default: break;
         }
         break;
-    case eDatiPagamento:
-        if (element == eCondizioniPagamento)
-            m_condizioni = text;
-        break;
     case eDettaglioPagamento: {
         if (b->payments.isEmpty())
             break;
@@ -777,19 +780,11 @@ void TInvoiceParser::endElement(TElement element, const QString& text)
         case eFormatoAttachment: a.format = text; break;
         case eDescrizioneAttachment: a.description = text; break;
         case eAttachment: {
-            auto decoded = QByteArray::fromBase64Encoding(
-                text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) {
-                // Line breaks and blanks are allowed inside the Base64 text.
-                QByteArray packed = text.toLatin1();
-                packed.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-                decoded = QByteArray::fromBase64Encoding(
-                    packed, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-            }
-            a.readable = bool(decoded);
-            a.size = decoded ? decoded.decoded.size() : 0;
+            std::optional<QByteArray> decoded = DecodeBase64Text(text.toLatin1());
+            a.readable = decoded.has_value();
+            a.size = decoded ? decoded->size() : 0;
             if (decoded && m_attachmentData)
-                a.data = std::move(decoded.decoded);
+                a.data = std::move(*decoded);
             break;
         }
         default: break;
@@ -822,7 +817,6 @@ TParsedInvoice TInvoiceParser::parse(QXmlStreamReader& reader)
                 }
                 rooted = true;
                 m_doc.simplified = element == eFatturaElettronicaSemplificata;
-                m_doc.versione = reader.attributes().value(QLatin1String("versione")).toString();
             }
             if (m_depth >= kMaxDepth) {
                 result.status = TInvoiceStatus::Unreadable;
@@ -935,16 +929,32 @@ TParsedInvoice ParseInvoice(const QByteArray& input, bool withAttachmentData)
     return parser.parse(reader);
 }
 
+std::optional<QByteArray> DecodeBase64Text(QByteArray text)
+{
+    constexpr auto strict = QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors;
+    auto decoded = QByteArray::fromBase64Encoding(text, strict);
+    if (!decoded) {
+        // Line breaks and blanks are allowed inside the text.
+        text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+        decoded = QByteArray::fromBase64Encoding(text, strict);
+    }
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
 // --- File names ---------------------------------------------------------------
+
+QString LastNameComponent(const QString& name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')),
+                                   name.lastIndexOf(QLatin1Char('\\')));
+    return cut >= 0 ? name.mid(cut + 1) : name;
+}
 
 QString SafeFileName(const QString& name, const QString& fallback)
 {
-    QString last = name;
-    const qsizetype cut = std::max(last.lastIndexOf(QLatin1Char('/')),
-                                   last.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        last = last.mid(cut + 1);
-    QString out = last;
+    QString out = LastNameComponent(name);
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (u < 32 || u == 0x7F || u == '<' || u == '>' || u == ':' || u == '"' || u == '|' ||
@@ -984,11 +994,6 @@ QString SafeAttachmentName(const TInvoiceAttachment& attachment)
 
 // --- Instalments ------------------------------------------------------------------
 
-QString TInvoiceInstalment::instalmentText() const
-{
-    return QStringLiteral("%1 di %2").arg(index).arg(count);
-}
-
 QString InstalmentCausale(const TInvoiceBody& body, int index, int count)
 {
     const QDate date = InvoiceDate(body.data);
@@ -1000,27 +1005,13 @@ QString InstalmentCausale(const TInvoiceBody& body, int index, int count)
     return text;
 }
 
-namespace {
-
-QString NormalizedIban(const QString& iban)
-{
-    QString out;
-    for (const QChar c : iban) {
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    }
-    return out;
-}
-
-} // namespace
-
 QString PaymentText(const TInvoicePayment& payment)
 {
     QStringList parts;
     if (!payment.modalitaPagamento.isEmpty())
         parts << PaymentModeText(payment.modalitaPagamento);
     if (!payment.iban.isEmpty())
-        parts << QStringLiteral("IBAN ") + NormalizedIban(payment.iban);
+        parts << QStringLiteral("IBAN ") + upperNoBlanks(payment.iban);
     if (!payment.istitutoFinanziario.isEmpty())
         parts << payment.istitutoFinanziario.simplified();
     return parts.join(QStringLiteral(" - "));
@@ -1031,16 +1022,6 @@ namespace {
 QString collapsed(const QString& text)
 {
     return text.simplified();
-}
-
-QString upperNoBlanks(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    }
-    return out;
 }
 
 // The VAT number as the editors keep it: digits only, at most 11.
@@ -1204,7 +1185,6 @@ QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
         for (int i = 0; i < count; ++i) {
             const TInvoicePayment* payment = body.payments.isEmpty() ? nullptr : &body.payments.at(i);
             TInvoiceInstalment it;
-            it.body = b;
             it.index = i + 1;
             it.count = count;
             it.status = status;
@@ -1319,7 +1299,7 @@ TRecord InvoiceRegistryCard(const TInvoiceParty& party, bool isSeller,
     set("TelUff", collapsed(party.telefono));
     set("Fax", collapsed(party.fax));
     if (isSeller && payment) {
-        set("Iban", NormalizedIban(payment->iban));
+        set("Iban", upperNoBlanks(payment->iban));
         set("Banca", collapsed(payment->istitutoFinanziario));
         set("Pagamento", PaymentText(*payment));
     }

@@ -64,13 +64,16 @@ struct TInvoiceParty {
     QString fax;
     QString email;
 
-    bool isCompany() const { return !denominazione.isEmpty() || cognome.isEmpty(); }
     // Denominazione, or Cognome and Nome as the registry lists a person.
     QString name() const;
     // "Viale Roma 543, 07100 Sassari (SS)", with the country when not Italy.
     QString address() const;
     // "Viale Roma 543"
     QString street() const;
+    // "07100 Sassari (SS)"
+    QString town() const;
+    // Nazione, empty for Italy.
+    QString foreignCountry() const;
 };
 
 struct TInvoiceLine {
@@ -89,7 +92,6 @@ struct TInvoiceVat {
 };
 
 struct TInvoicePayment {
-    QString condizioniPagamento;  // TP01..TP03 of its DatiPagamento
     QString modalitaPagamento;
     QString dataRiferimentoTerminiPagamento;
     QString giorniTerminiPagamento;
@@ -123,7 +125,6 @@ struct TInvoiceBody {
 
 struct TInvoiceDocument {
     bool simplified = false;
-    QString versione;
     TInvoiceParty seller;
     TInvoiceParty buyer;
     QList<TInvoiceBody> bodies;
@@ -171,7 +172,6 @@ TUnwrapped UnwrapSigned(const QByteArray& bytes);
 // One invoice file, or one entry of a zip.
 struct TInvoiceSource {
     QString path;         // the file read (the zip, for an entry)
-    QString entryName;    // the entry inside the zip as written, for display only
     QString displayName;  // "fattura.xml" or "fatture.zip: IT01234567890_00001.xml.p7m"
     QString fileName;     // a safe file name for the copy into Fatture/AAAA
     QByteArray received;  // the bytes as received (plain or signed)
@@ -183,17 +183,18 @@ struct TInvoiceSource {
 
 struct TInvoiceReadOptions {
     bool attachmentData = true;
+    // When set, only the sources at the indexes it accepts (in the order
+    // read) are unwrapped and parsed; the others keep their names alone.
+    std::function<bool(int index)> wanted;
 };
 
 struct TInvoiceReadResult {
     QList<TInvoiceSource> sources;  // one per file or zip entry, in order
     int skippedEntries = 0;         // the exchange system's metadata and receipts
-    QStringList skippedNames;       // their display names
 };
 
 struct TInvoiceScan {
     int skippedEntries = 0;
-    QStringList skippedNames;
 };
 
 // Reads the files one source at a time, each handed to take and not kept,
@@ -215,12 +216,18 @@ TInvoiceSource ReadInvoiceBytes(const QByteArray& bytes, const QString& displayN
 // _NS_, _MC_, _DT_, _EC_, _SE_, _AT_, _NE_, _MT, _DT ...).
 bool IsExchangeSystemEntry(const QString& name);
 
+// What follows the last '/' or '\\' of a name, the whole name without one.
+QString LastNameComponent(const QString& name);
 // Last component of a name from inside a file, made safe for a file name:
 // no separators, no drive, no control or reserved characters, no leading
 // dots, not empty, at most 120 characters. fallback when nothing is left.
 QString SafeFileName(const QString& name, const QString& fallback = QStringLiteral("allegato"));
 // The same for a NomeAttachment, with the format as its extension when it has none.
 QString SafeAttachmentName(const TInvoiceAttachment& attachment);
+
+// Base64 text decoded, blanks and line breaks in it ignored; nothing when
+// anything else in it is not Base64.
+std::optional<QByteArray> DecodeBase64Text(QByteArray text);
 
 // --- Codes in words -----------------------------------------------------------
 
@@ -254,7 +261,6 @@ struct TInstalmentOptions {
 };
 
 struct TInvoiceInstalment {
-    int body = 0;          // index of the body in the document
     int index = 1;         // "rata index di count"
     int count = 1;
     TInvoiceStatus status = TInvoiceStatus::Ok;
@@ -269,7 +275,6 @@ struct TInvoiceInstalment {
     TRecord movement{kMovementLayout};  // complete when status is Ok
 
     qint64 signedCents() const { return income ? cents : -cents; }
-    QString instalmentText() const;  // "1 di 2"
 };
 
 // One instalment per DettaglioPagamento of each body, or one per body

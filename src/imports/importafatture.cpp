@@ -216,10 +216,7 @@ void TfrmImportaFatture::showInvoice(int row)
     const TInvoiceRow& shown = m_preview.rows.at(row);
     const TInvoiceSource source = InvoiceSourceAt(m_paths, shown.source);
     if (source.status != TInvoiceStatus::Ok) {
-        ShowWarning(this, shown.file + QStringLiteral(": ") +
-                              InvoiceStatusText(source.status == TInvoiceStatus::Ok
-                                                    ? shown.status
-                                                    : source.status));
+        ShowWarning(this, shown.file + QStringLiteral(": ") + InvoiceStatusText(source.status));
         return;
     }
     TfrmFattura::Show(this, source, TrimText(txtPartitaIva->text()));
@@ -229,34 +226,25 @@ void TfrmImportaFatture::cmdConfermaClick()
 {
     if (m_holderPause->isActive())
         refreshPreview();
-    const TInstalmentOptions chosen = options();
-    if (chosen.holder.isEmpty()) {
-        ShowWarning(this, kHolderMissing);
-        txtPartitaIva->setFocus(Qt::OtherFocusReason);
+    if (!requireHolder(kHolderMissing))
         return;
-    }
+    const TInstalmentOptions chosen = options();
     RememberInvoiceSettings(chosen.holder, chosen.noticeDays);
 
     TInvoiceImportResult result;
-    bool failed = false;
-    try {
-        TProgressGate gate(this, QStringLiteral("Importazione delle fatture in corso..."),
-                           m_preview.fresh());
-        result = ImportInvoices(m_paths, chosen, &m_preview.rows,
-                                [&gate](int done) { return gate.step(done); });
-    } catch (const EArchiveError&) {
-        failed = true;
-    }
-    m_model->refresh();
-    showSummary();
-    if (failed) {
-        ShowError(this, kArchiveFailure);
+    const bool finished = runImport(
+        [&] {
+            TProgressGate gate(this, QStringLiteral("Importazione delle fatture in corso..."),
+                               m_preview.fresh());
+            result = ImportInvoices(m_paths, chosen, &m_preview.rows,
+                                    [&gate](int done) { return gate.step(done); });
+        },
+        [this] { showSummary(); });
+    if (!finished)
         return;
-    }
     QString text = QStringLiteral("%1\r\n\r\nMovimenti aggiunti: %2\r\nRate già presenti: %3\r\n"
                                   "File non importati: %4")
-                       .arg(result.stopped ? QStringLiteral("Importazione interrotta.")
-                                           : QStringLiteral("Importazione completata."))
+                       .arg(closingHead(result.stopped))
                        .arg(result.added)
                        .arg(result.present)
                        .arg(result.skipped.size());

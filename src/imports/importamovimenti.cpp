@@ -392,44 +392,35 @@ void TfrmImportaMovimenti::showSummary()
 
 void TfrmImportaMovimenti::cmdConfermaClick()
 {
-    const QString holder = TrimText(txtIntestatario->text());
-    if (holder.isEmpty()) {
-        ShowWarning(this, kHolderMissing);
-        txtIntestatario->setFocus(Qt::OtherFocusReason);
+    if (!requireHolder(kHolderMissing))
         return;
-    }
+    const QString holder = TrimText(txtIntestatario->text());
     RememberHolder(holder);
     if (m_statement.kind() == TStatement::Csv)
         RememberMapping(m_statement.header(), m_statement.mapping());
 
     QList<TStatementLine>& lines = m_statement.lines();
     TImportResult result;
-    bool failed = false;
-    try {
-        // Another copy of the program may have added some of them meanwhile.
-        m_archiveSkipped = MarkPresentLines(lines);
-        const QList<TCausaleTemplate> causali = LoadCausali();
-        const TCounts before = countLines(lines);
-        TProgressGate gate(this, QStringLiteral("Importazione dei movimenti in corso..."),
-                           before.fresh + before.settle);
-        result = ImportStatementLines(lines, m_dues, holder, causali,
-                                      [&gate](int done) { return gate.step(done); });
-    } catch (const EArchiveError&) {
-        failed = true;
-    }
-    m_model->refresh();
-    showSummary();
-    if (failed) {
-        ShowError(this, kArchiveFailure);
+    const bool finished = runImport(
+        [&] {
+            // Another copy of the program may have added some of them meanwhile.
+            m_archiveSkipped = MarkPresentLines(lines);
+            const QList<TCausaleTemplate> causali = LoadCausali();
+            const TCounts before = countLines(lines);
+            TProgressGate gate(this, QStringLiteral("Importazione dei movimenti in corso..."),
+                               before.fresh + before.settle);
+            result = ImportStatementLines(lines, m_dues, holder, causali,
+                                          [&gate](int done) { return gate.step(done); });
+        },
+        [this] { showSummary(); });
+    if (!finished)
         return;
-    }
     const TCounts counts = countLines(lines);
     const int skipped = counts.present - result.added - result.settled + counts.skip
                         + counts.unreadable;
     QString text = QStringLiteral("%1\r\n\r\nMovimenti aggiunti: %2\r\nMovimenti saldati: %3\r\n"
                                   "Righe saltate: %4")
-                       .arg(result.stopped ? QStringLiteral("Importazione interrotta.")
-                                           : QStringLiteral("Importazione completata."))
+                       .arg(closingHead(result.stopped))
                        .arg(result.added)
                        .arg(result.settled)
                        .arg(skipped);

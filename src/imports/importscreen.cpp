@@ -1,5 +1,8 @@
 #include "imports/importscreen.h"
 
+#include "core/recordfile.h"
+#include "core/services.h"
+#include "core/textutils.h"
 #include "core/widgets.h"
 
 #include <QAbstractItemModel>
@@ -132,4 +135,37 @@ void TfrmImporta::focusAfterChoice()
         m_holder->setFocus(Qt::OtherFocusReason);
     else
         m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmImporta::requireHolder(const QString& warning)
+{
+    if (!m_holder || !TrimText(m_holder->text()).isEmpty())
+        return true;
+    ShowWarning(this, warning);
+    m_holder->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TfrmImporta::runImport(const std::function<void()>& work,
+                            const std::function<void()>& showSummary)
+{
+    bool failed = false;
+    try {
+        work();
+    } catch (const EArchiveError&) {
+        failed = true;
+    }
+    // What was written before a failure stays, and the grid shows it.
+    if (auto* model = qobject_cast<TImportModel*>(m_grid->model()))
+        model->refresh();
+    showSummary();
+    if (failed)
+        ShowError(this, kArchiveFailure);
+    return !failed;
+}
+
+QString TfrmImporta::closingHead(bool stopped)
+{
+    return stopped ? QStringLiteral("Importazione interrotta.")
+                   : QStringLiteral("Importazione completata.");
 }

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QAbstractItemModel;
 class QGridLayout;
@@ -75,6 +76,15 @@ protected:
     // Once a file is read, the keyboard goes on where the work goes on: to
     // the holder's input while it is empty, else to the preview.
     void focusAfterChoice();
+    // False, once the warning is shown and the holder's input has the
+    // focus, while that input is empty.
+    bool requireHolder(const QString& warning);
+    // Runs the import, then brings the grid and, through showSummary, the
+    // summary line up to date. False, once said, when an archive could not
+    // be read or written.
+    bool runImport(const std::function<void()>& work, const std::function<void()>& showSummary);
+    // The first line of the closing message.
+    static QString closingHead(bool stopped);
 
 private:
     QLineEdit* m_holder = nullptr;

@@ -102,23 +102,18 @@ QList<TInvoiceRow> sourceRows(int source, const TInvoiceSource& file,
     return rows;
 }
 
-// The registry cards by their ids, read once and kept up to date with the
-// cards the import adds.
+// The ids of the registry cards (VAT numbers and fiscal codes alike, as a
+// company's fiscal code field often holds its VAT number), read once and kept
+// up to date with the cards the import adds. A card holding either id of a
+// key is what RegistryCardMatches accepts.
 class TRegistryIndex {
 public:
     bool has(const TRegistryKey& key)
     {
         load();
         for (const QString& id : {key.vat, key.fiscalCode}) {
-            if (id.isEmpty())
-                continue;
-            const auto it = m_byId.constFind(NormalizedId(id));
-            if (it == m_byId.constEnd())
-                continue;
-            for (const auto& [iva, codFisc] : *it) {
-                if (RegistryCardMatches(key, iva, codFisc))
-                    return true;
-            }
+            if (!id.isEmpty() && m_ids.contains(NormalizedId(id)))
+                return true;
         }
         return false;
     }
@@ -162,12 +157,12 @@ private:
         for (const QString& id : {iva, codFisc}) {
             const QString normal = NormalizedId(id);
             if (!normal.isEmpty())
-                m_byId[normal].append({iva, codFisc});
+                m_ids.insert(normal);
         }
     }
 
     bool m_loaded = false;
-    QHash<QString, QList<std::pair<QString, QString>>> m_byId;
+    QSet<QString> m_ids;
     std::unique_ptr<TRecordFile> m_file;
 };
 
@@ -290,8 +285,8 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
     };
 
     QSet<QString> reasons;
-    auto skip = [&](const QString& name, TInvoiceStatus status) {
-        const QString text = name + QStringLiteral(": ") + InvoiceStatusText(status);
+    auto skip = [&](const QString& name, const QString& reason) {
+        const QString text = name + QStringLiteral(": ") + reason;
         if (!reasons.contains(text)) {
             reasons.insert(text);
             result.skipped.append(text);
@@ -302,18 +297,18 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
     const TInvoiceScan scan = ScanInvoiceFiles(paths, {}, [&](TInvoiceSource& file) {
         ++source;
         if (file.status != TInvoiceStatus::Ok) {
-            skip(file.displayName, file.status);
+            skip(file.displayName, InvoiceStatusText(file.status));
             return true;
         }
         QList<TInvoiceInstalment> instalments = InvoiceInstalments(file.document, options);
         if (instalments.isEmpty())
-            skip(file.displayName, TInvoiceStatus::NotInvoice);
+            skip(file.displayName, InvoiceStatusText(TInvoiceStatus::NotInvoice));
         QList<qsizetype> fresh;
         bool importable = false;
         for (qsizetype i = 0; i < instalments.size(); ++i) {
             const TInvoiceInstalment& it = instalments.at(i);
             if (it.status != TInvoiceStatus::Ok) {
-                skip(file.displayName, it.status);
+                skip(file.displayName, InvoiceStatusText(it.status));
                 continue;
             }
             importable = true;
@@ -348,11 +343,7 @@ TInvoiceImportResult ImportInvoices(const QStringList& paths, const TInstalmentO
                                                  : instalments.at(fresh.first()).dueDate.year());
         const QString stored = StoreInvoiceFile(folder, file.fileName, file.received);
         if (stored.isEmpty()) {
-            const QString text = file.displayName + QStringLiteral(": ") + kNotStored;
-            if (!reasons.contains(text)) {
-                reasons.insert(text);
-                result.skipped.append(text);
-            }
+            skip(file.displayName, kNotStored);
             return true;
         }
         QString attachmentPath;

@@ -50,13 +50,12 @@ QStringList partyLines(const QString& title, const TInvoiceParty& party)
         lines << QStringLiteral("Codice fiscale ") + party.fiscalCode.trimmed();
     if (!party.street().isEmpty())
         lines << party.street().simplified();
-    QString town = TrimText(party.cap + QLatin1Char(' ') + party.comune);
-    if (!party.provincia.isEmpty())
-        town += QStringLiteral(" (") + party.provincia + QLatin1Char(')');
+    const QString town = party.town();
     if (!town.isEmpty())
         lines << town.simplified();
-    if (!party.nazione.isEmpty() && party.nazione.compare(QLatin1String("IT"), Qt::CaseInsensitive))
-        lines << party.nazione;
+    const QString country = party.foreignCountry();
+    if (!country.isEmpty())
+        lines << country;
     if (!party.telefono.isEmpty())
         lines << QStringLiteral("Tel. ") + party.telefono.simplified();
     if (!party.fax.isEmpty())
@@ -228,6 +227,7 @@ TInvoiceSource InvoiceSourceAt(const QStringList& paths, int index)
     int at = 0;
     TInvoiceReadOptions options;
     options.attachmentData = false;
+    options.wanted = [index](int at) { return at == index; };
     ScanInvoiceFiles(paths, options, [&](TInvoiceSource& source) {
         if (at++ < index)
             return true;

@@ -26,13 +26,6 @@ bool isZip(const QByteArray& head)
     return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
 }
 
-QString lastComponent(const QString& name)
-{
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')),
-                                   name.lastIndexOf(QLatin1Char('\\')));
-    return cut >= 0 ? name.mid(cut + 1) : name;
-}
-
 struct TZipReader {
     QFile* file = nullptr;
     QByteArray buffer;
@@ -58,6 +51,21 @@ struct TArchiveFree {
 // A plain or signed invoice's bytes read; the caller names the source.
 TInvoiceSource readBytes(const QByteArray& bytes, const TInvoiceReadOptions& options);
 
+// Hands the sources to take in order and counts them, so that what is not
+// wanted need not be parsed.
+struct TSourceSink {
+    const TInvoiceReadOptions& options;
+    const std::function<bool(TInvoiceSource&)>& take;
+    int next = 0;  // the index of the next source
+
+    bool wanted() const { return !options.wanted || options.wanted(next); }
+    bool operator()(TInvoiceSource& source)
+    {
+        ++next;
+        return take(source);
+    }
+};
+
 TInvoiceSource failedSource(const QString& path, TInvoiceStatus status)
 {
     TInvoiceSource source;
@@ -69,8 +77,7 @@ TInvoiceSource failedSource(const QString& path, TInvoiceStatus status)
 }
 
 // The entries of a zip, each handed to take. False when take stopped.
-bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& options,
-             TInvoiceScan& scan, const std::function<bool(TInvoiceSource&)>& take)
+bool scanZip(const QString& path, QFile& file, TInvoiceScan& scan, TSourceSink& take)
 {
     const QString zipName = QFileInfo(path).fileName();
     TZipReader reader;
@@ -104,15 +111,13 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
         const QString shown = zipName + QStringLiteral(": ") + name;
         if (++entries > kMaxZipEntries || total > kMaxZipTotal) {
             TInvoiceSource failed = failedSource(path, TInvoiceStatus::TooLarge);
-            failed.entryName = name;
             failed.displayName = shown;
             return take(failed);
         }
-        const QString last = lastComponent(name);
+        const QString last = LastNameComponent(name);
         if (IsExchangeSystemEntry(name) || name.startsWith(QLatin1String("__MACOSX/")) ||
             last.startsWith(QLatin1String("._"))) {
             ++scan.skippedEntries;
-            scan.skippedNames << shown;
             archive_read_data_skip(a.get());
             continue;
         }
@@ -142,12 +147,13 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
         TInvoiceSource source;
         if (status == TInvoiceStatus::Ok) {
             total += bytes.size();
-            source = readBytes(bytes, options);
+            // Read all the same: the bounds and the stream go on as they would.
+            if (take.wanted())
+                source = readBytes(bytes, take.options);
         } else {
             source.status = status;
         }
         source.path = path;
-        source.entryName = name;
         source.displayName = shown;
         source.fileName = SafeFileName(last, QStringLiteral("fattura.xml"));
         if (!take(source))
@@ -178,7 +184,7 @@ bool scanZip(const QString& path, QFile& file, const TInvoiceReadOptions& option
 
 bool IsExchangeSystemEntry(const QString& name)
 {
-    const QString last = lastComponent(name).toUpper();
+    const QString last = LastNameComponent(name).toUpper();
     static const char* const marks[] = {"_MT_", "_RC_", "_NS_", "_MC_", "_NE_", "_DT_",
                                         "_EC_", "_SE_", "_AT_", "METADATO"};
     for (const char* mark : marks) {
@@ -232,22 +238,32 @@ TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOption
 {
     TInvoiceScan scan;
     const TInvoiceTextPool pool;
+    TSourceSink sink{options, take};
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             TInvoiceSource failed = failedSource(path, TInvoiceStatus::Unreadable);
-            if (!take(failed))
+            if (!sink(failed))
                 break;
             continue;
         }
         if (file.size() > kMaxInvoiceBytes) {
             TInvoiceSource failed = failedSource(path, TInvoiceStatus::TooLarge);
-            if (!take(failed))
+            if (!sink(failed))
                 break;
             continue;
         }
         if (isZip(file.peek(4))) {
-            if (!scanZip(path, file, options, scan, take))
+            if (!scanZip(path, file, scan, sink))
+                break;
+            continue;
+        }
+        if (!sink.wanted()) {
+            TInvoiceSource named;
+            named.path = path;
+            named.displayName = QFileInfo(path).fileName();
+            named.fileName = SafeFileName(named.displayName, QStringLiteral("fattura.xml"));
+            if (!sink(named))
                 break;
             continue;
         }
@@ -259,7 +275,7 @@ TInvoiceScan ScanInvoiceFiles(const QStringList& paths, const TInvoiceReadOption
         else
             source = ReadInvoiceBytes(bytes, QFileInfo(path).fileName(), options);
         source.path = path;
-        if (!take(source))
+        if (!sink(source))
             break;
     }
     return scan;
@@ -273,6 +289,5 @@ TInvoiceReadResult ReadInvoiceFiles(const QStringList& paths, const TInvoiceRead
         return true;
     });
     result.skippedEntries = scan.skippedEntries;
-    result.skippedNames = scan.skippedNames;
     return result;
 }

@@ -52,20 +52,12 @@ QByteArray derOf(const QByteArray& bytes)
     for (const QByteArray& line : lines) {
         if (line.trimmed().startsWith("-----"))
             continue;  // PEM armour
-        for (const char c : line) {
-            if (isBlank(c))
-                continue;
-            if (!isBase64(c))
-                return {};
-            packed.append(c);
-        }
+        packed.append(line);
     }
-    auto decoded = QByteArray::fromBase64Encoding(
-        packed, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() ||
-        static_cast<unsigned char>(decoded.decoded.at(0)) != 0x30)
+    std::optional<QByteArray> decoded = DecodeBase64Text(std::move(packed));
+    if (!decoded || decoded->isEmpty() || static_cast<unsigned char>(decoded->at(0)) != 0x30)
         return {};
-    return std::move(decoded.decoded);
+    return std::move(*decoded);
 }
 
 struct TBioFree {
