@@ -45,7 +45,7 @@ void writeDuePayments(int lines)
         record.set(QLatin1String("DataSca"), DateText(due));
         record.set(QLatin1String("Causale"), QStringLiteral("Fattura n. %1").arg(i));
         record.set(QLatin1String("Importo"), amount);
-        record.set(QLatin1String("Totale"), (income ? QStringLiteral("+") : QStringLiteral("-")) + amount);
+        record.set(QLatin1String("Totale"), SignedCentsText(cents));
         record.set(QLatin1String(income ? "Pagatore" : "Beneficiario"),
                    QStringLiteral("Ditta %1").arg(i % 900));
         record.set(QLatin1String(income ? "Beneficiario" : "Pagatore"), QStringLiteral("Intestatario"));

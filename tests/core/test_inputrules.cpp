@@ -1,5 +1,6 @@
 #include "core/inputrules.h"
 #include "core/widgets.h"
+#include "presssteps.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -8,6 +9,13 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// How a test brings the focus to the first input.
+enum class TReach { ClickAtEnd, ClickAtStart, ClickTwice, FocusOnly, EnterChain, Backtab };
+
+} // namespace
 
 class TestInputRules : public QObject {
     Q_OBJECT
@@ -36,6 +44,8 @@ private slots:
     void statusLineHints();
 
 private:
+    void reachFirst(TReach how, const QString& start);
+
     QWidget* m_window = nullptr;
     QLineEdit* m_first = nullptr;
     QLineEdit* m_second = nullptr;
@@ -58,6 +68,36 @@ void TestInputRules::init()
 void TestInputRules::cleanup()
 {
     delete m_window;
+}
+
+// Sets start with the focus on the second input, then brings the focus to
+// the first one as how says.
+void TestInputRules::reachFirst(TReach how, const QString& start)
+{
+    m_second->setFocus();
+    m_first->setText(start);
+    const QPoint atStart(1, m_first->height() / 2);
+    switch (how) {
+    case TReach::ClickAtEnd:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 4, m_first->height() / 2));
+        break;
+    case TReach::ClickAtStart:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
+        break;
+    case TReach::ClickTwice:
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
+        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
+        break;
+    case TReach::FocusOnly:
+        m_first->setFocus(Qt::OtherFocusReason);
+        break;
+    case TReach::EnterChain:
+        QTest::keyClick(m_second, Qt::Key_Return);
+        break;
+    case TReach::Backtab:
+        QTest::keyClick(m_second, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    }
 }
 
 void TestInputRules::digitsOnlyKeys()
@@ -141,8 +181,6 @@ void TestInputRules::amountKeptWhileAnotherWindowIsActive()
 
 namespace {
 
-enum class TReach { ClickAtEnd, ClickAtStart, ClickTwice, FocusOnly, EnterChain, Backtab };
-
 // Pastes through the input's own context menu, as "Incolla" does.
 bool pasteFromMenu(QLineEdit* edit)
 {
@@ -222,36 +260,27 @@ void TestInputRules::amountInputHolds()
     QFETCH(QString, left);
     ApplyInputRules(m_first, TInputKind::Amount, decimals);
     SetEnterTarget(m_second, m_first);
-    m_second->setFocus();
-    m_first->setText(start);
-    const QPoint atStart(1, m_first->height() / 2);
+    reachFirst(TReach(reach), start);
     switch (TReach(reach)) {
     case TReach::ClickAtEnd:
-        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 4, m_first->height() / 2));
         QCOMPARE(m_first->selectedText(), start);  // the first click selects it all
         break;
     case TReach::ClickAtStart:
-        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
         QCOMPARE(m_first->selectedText(), start);
         break;
     case TReach::ClickTwice:
-        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
-        QTest::mouseClick(m_first, Qt::LeftButton, {}, atStart);
         QVERIFY(!m_first->hasSelectedText());
         QCOMPARE(m_first->cursorPosition(), 0);
         if (typed == QLatin1String(","))
             m_first->end(false);
         break;
     case TReach::FocusOnly:
-        m_first->setFocus(Qt::OtherFocusReason);
         m_first->setCursorPosition(1);
         break;
     case TReach::EnterChain:
-        QTest::keyClick(m_second, Qt::Key_Return);
         QCOMPARE(m_first->selectedText(), start);
         break;
     case TReach::Backtab:
-        QTest::keyClick(m_second, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(m_first->selectedText(), start);
         break;
     }
@@ -337,36 +366,13 @@ void TestInputRules::digitsInputHolds()
     m_first->setMaxLength(4);
     ApplyInputRules(m_first, TInputKind::Digits);
     SetEnterTarget(m_second, m_first);
-    m_second->setFocus();
-    m_first->setText(start);
-    switch (TReach(reach)) {
-    case TReach::ClickAtEnd:
-        QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 4, m_first->height() / 2));
-        break;
-    case TReach::EnterChain:
-        QTest::keyClick(m_second, Qt::Key_Return);
-        break;
-    case TReach::Backtab:
-        QTest::keyClick(m_second, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    default:
-        m_first->setFocus(Qt::OtherFocusReason);
+    reachFirst(TReach(reach), start);
+    if (TReach(reach) == TReach::FocusOnly)
         m_first->end(false);
-        break;
-    }
     QVERIFY(m_first->hasFocus());
     if (TReach(reach) != TReach::FocusOnly)
         QCOMPARE(m_first->selectedText(), start);
-    for (const QString& step : steps) {
-        if (step.startsWith(QLatin1Char('^'))) {
-            QTest::keySequence(m_first, QKeySequence::fromString(step.mid(1)));
-        } else if (step.startsWith(QLatin1Char('+'))) {
-            QGuiApplication::clipboard()->setText(step.mid(1));
-            QTest::keySequence(m_first, QKeySequence::Paste);
-        } else {
-            QTest::keyClicks(m_first, step);
-        }
-    }
+    PressSteps(m_first, steps);
     QCOMPARE(m_first->text(), held);
 }
 

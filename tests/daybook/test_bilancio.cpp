@@ -6,6 +6,7 @@
 #include "heldescape.h"
 #include "help/helptopics.h"
 #include "pdftext.h"
+#include "presssteps.h"
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/password.h"
@@ -198,12 +199,7 @@ void TestBilancio::dropDownsTakeTypedValues()
     auto* drop = m_menu->findChild<QComboBox*>(box);
     QCOMPARE(drop->currentText(), start);
     drop->setFocus();
-    for (const QString& key : keys) {
-        if (key.startsWith(QLatin1Char('^')))
-            QTest::keySequence(drop, QKeySequence::fromString(key.mid(1)));
-        else
-            QTest::keyClicks(drop, key);
-    }
+    PressSteps(drop, keys);
     QCOMPARE(drop->currentText(), held);
     // Nothing but an item is ever held.
     QVERIFY(!drop->isEditable());

@@ -6,28 +6,15 @@
 #include "core/textutils.h"
 #include "imports/fatturapa.h"
 #include "imports/statementimport.h"
+#include "invoicefixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <openssl/cms.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 namespace {
 
 const QString kHolder = QStringLiteral("IT09876543217");
-
-QByteArray dataBytes(const QString& name)
-{
-    QFile file(QStringLiteral(DATA_DIR "/fatture/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test file %s", qPrintable(name));
-    return file.readAll();
-}
 
 TInvoiceDocument parsed(const QByteArray& xml)
 {
@@ -42,54 +29,6 @@ QList<TInvoiceInstalment> instalments(const QByteArray& xml, const QString& hold
     return InvoiceInstalments(parsed(xml), {holder, 7, false});
 }
 
-// A self-signed certificate and its key, made for this run only.
-class TSigner {
-public:
-    TSigner()
-    {
-        m_key = EVP_EC_gen("P-256");
-        m_cert = X509_new();
-        X509_set_version(m_cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(m_cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(m_cert), 0);
-        X509_gmtime_adj(X509_getm_notAfter(m_cert), 3600);
-        X509_set_pubkey(m_cert, m_key);
-        X509_NAME* name = X509_get_subject_name(m_cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("Firma di prova"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(m_cert, name);
-        X509_sign(m_cert, m_key, EVP_sha256());
-    }
-    ~TSigner()
-    {
-        X509_free(m_cert);
-        EVP_PKEY_free(m_key);
-    }
-    TSigner(const TSigner&) = delete;
-    TSigner& operator=(const TSigner&) = delete;
-
-    // CMS SignedData holding content, as DER.
-    QByteArray sign(const QByteArray& content) const
-    {
-        BIO* in = BIO_new_mem_buf(content.constData(), int(content.size()));
-        CMS_ContentInfo* cms = CMS_sign(m_cert, m_key, nullptr, in, CMS_BINARY);
-        BIO* out = BIO_new(BIO_s_mem());
-        i2d_CMS_bio(out, cms);
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(out, &data);
-        QByteArray der(data, size);
-        BIO_free(out);
-        CMS_ContentInfo_free(cms);
-        BIO_free(in);
-        return der;
-    }
-
-private:
-    EVP_PKEY* m_key = nullptr;
-    X509* m_cert = nullptr;
-};
-
 // Base64 in lines of 76 characters ended by lineEnd.
 QByteArray base64Lines(const QByteArray& der, const QByteArray& lineEnd)
 {
@@ -98,30 +37,6 @@ QByteArray base64Lines(const QByteArray& der, const QByteArray& lineEnd)
     for (qsizetype i = 0; i < text.size(); i += 76)
         out += text.mid(i, 76) + lineEnd;
     return out;
-}
-
-struct TZipEntry {
-    QString name;
-    QByteArray bytes;
-};
-
-void writeZip(const QString& path, const QList<TZipEntry>& entries)
-{
-    struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    QVERIFY(archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK);
-    for (const TZipEntry& e : entries) {
-        struct archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, e.name.toUtf8().constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, e.bytes.size());
-        archive_write_header(a, entry);
-        archive_write_data(a, e.bytes.constData(), size_t(e.bytes.size()));
-        archive_entry_free(entry);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
 }
 
 QString movementField(const TInvoiceInstalment& it, const char* name)
@@ -218,7 +133,7 @@ void TestFatturaPA::instalments()
     QFETCH(QString, due);
     QFETCH(qint64, cents);
 
-    const QList<TInvoiceInstalment> list = ::instalments(dataBytes(file));
+    const QList<TInvoiceInstalment> list = ::instalments(DataBytes(file));
     QCOMPARE(list.size(), rows);
     const TInvoiceInstalment& it = list.at(row);
     QCOMPARE(it.status, TInvoiceStatus::Ok);
@@ -293,7 +208,7 @@ void TestFatturaPA::direction()
     QFETCH(TInvoiceStatus, status);
     QFETCH(bool, income);
 
-    QByteArray xml = dataBytes(QStringLiteral("ordinaria_rate.xml"));
+    QByteArray xml = DataBytes(QStringLiteral("ordinaria_rate.xml"));
     if (!from.isEmpty())
         xml.replace(from.toUtf8(), to.toUtf8());
     const QList<TInvoiceInstalment> list = ::instalments(xml, holder);
@@ -322,11 +237,11 @@ void TestFatturaPA::badInput_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<TInvoiceStatus>("status");
 
-    const QByteArray good = dataBytes(QStringLiteral("ordinaria_rate.xml"));
-    QTest::newRow("DTD ed entità") << dataBytes(QStringLiteral("dtd.xml")) << TInvoiceStatus::Refused;
-    QTest::newRow("troncata") << dataBytes(QStringLiteral("troncata.xml"))
+    const QByteArray good = DataBytes(QStringLiteral("ordinaria_rate.xml"));
+    QTest::newRow("DTD ed entità") << DataBytes(QStringLiteral("dtd.xml")) << TInvoiceStatus::Refused;
+    QTest::newRow("troncata") << DataBytes(QStringLiteral("troncata.xml"))
                               << TInvoiceStatus::Unreadable;
-    QTest::newRow("altro XML") << dataBytes(QStringLiteral("altro.xml"))
+    QTest::newRow("altro XML") << DataBytes(QStringLiteral("altro.xml"))
                                << TInvoiceStatus::NotInvoice;
     QTest::newRow("non XML") << QByteArray("Gentile cliente,\nin allegato la fattura.\n")
                              << TInvoiceStatus::NotInvoice;
@@ -362,7 +277,7 @@ void TestFatturaPA::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    const QByteArray cp1252 = dataBytes(QStringLiteral("cp1252.xml"));
+    const QByteArray cp1252 = DataBytes(QStringLiteral("cp1252.xml"));
     QTest::newRow("windows-1252") << cp1252;
     QTest::newRow("ISO-8859-1")
         << QByteArray(cp1252).replace("encoding=\"windows-1252\"", "encoding=\"ISO-8859-1\"");
@@ -391,7 +306,7 @@ void TestFatturaPA::encodings()
 void TestFatturaPA::signedFiles()
 {
     const TSigner signer;
-    const QByteArray xml = dataBytes(QStringLiteral("ordinaria_rate.xml"));
+    const QByteArray xml = DataBytes(QStringLiteral("ordinaria_rate.xml"));
     const QByteArray der = signer.sign(xml);
     const QList<QPair<const char*, QByteArray>> forms{
         {"DER", der},
@@ -436,18 +351,18 @@ void TestFatturaPA::zipAndFiles()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const TSigner signer;
-    QByteArray tampered = signer.sign(dataBytes(QStringLiteral("nota_credito.xml")));
+    QByteArray tampered = signer.sign(DataBytes(QStringLiteral("nota_credito.xml")));
     tampered[tampered.indexOf("50.00")] = '7';
     const QString zip = dir.filePath(QStringLiteral("fatture.zip"));
-    writeZip(zip, {
-        {"IT01234567897_00001.xml", dataBytes(QStringLiteral("ordinaria_rate.xml"))},
+    QVERIFY(WriteZip(zip, {
+        {"IT01234567897_00001.xml", DataBytes(QStringLiteral("ordinaria_rate.xml"))},
         {"IT01234567897_00001_MT_001.xml", "<metadati/>"},
-        {"sotto/IT09876543217_00002.xml.p7m", signer.sign(dataBytes(QStringLiteral("lotto.xml")))},
+        {"sotto/IT09876543217_00002.xml.p7m", signer.sign(DataBytes(QStringLiteral("lotto.xml")))},
         {"IT01234567897_00001_RC_001.xml", "<ricevuta/>"},
         {"bomba.xml", QByteArray(20 * 1024 * 1024, ' ')},
         {"IT00000000000_00003.xml.p7m", tampered},
-        {"../../fuori/semplificata.xml", dataBytes(QStringLiteral("semplificata.xml"))},
-    });
+        {"../../fuori/semplificata.xml", DataBytes(QStringLiteral("semplificata.xml"))},
+    }));
     const QString plain = dir.filePath(QStringLiteral("allegato.xml"));
     QVERIFY(QFile::copy(QStringLiteral(DATA_DIR "/fatture/allegato.xml"), plain));
     const QString huge = dir.filePath(QStringLiteral("enorme.xml"));
@@ -484,7 +399,7 @@ void TestFatturaPA::zipAndFiles()
     QCOMPARE(outside.path, zip);
     QCOMPARE(result.sources.at(1).fileName, QStringLiteral("IT09876543217_00002.xml.p7m"));
     QCOMPARE(result.sources.at(1).document.bodies.size(), 2);
-    QCOMPARE(result.sources.at(8).received, dataBytes(QStringLiteral("allegato.xml")));
+    QCOMPARE(result.sources.at(8).received, DataBytes(QStringLiteral("allegato.xml")));
 
     // A zip that is no zip past its first bytes.
     const QString broken = dir.filePath(QStringLiteral("rotto.zip"));
@@ -501,7 +416,7 @@ void TestFatturaPA::zipAndFiles()
 
 void TestFatturaPA::attachments()
 {
-    const QByteArray xml = dataBytes(QStringLiteral("allegato.xml"));
+    const QByteArray xml = DataBytes(QStringLiteral("allegato.xml"));
     const QByteArray pdf("%PDF-1.4\n% copia di cortesia\n%%EOF\n");
     const TInvoiceDocument withData = parsed(xml);
     QCOMPARE(withData.bodies.size(), 1);
@@ -571,7 +486,7 @@ void TestFatturaPA::registryCards()
     QFETCH(bool, isSeller);
     QFETCH(QStringList, fields);
 
-    const TInvoiceDocument document = parsed(dataBytes(file));
+    const TInvoiceDocument document = parsed(DataBytes(file));
     bool seller = !isSeller;
     const std::optional<TInvoiceParty> party = Counterparty(document, kHolder, &seller);
     QVERIFY(party);

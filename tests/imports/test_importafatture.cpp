@@ -14,6 +14,8 @@
 #include "registry/registrycard.h"
 #include "registry/trovaclienti.h"
 #include "filebytes.h"
+#include "importfixture.h"
+#include "invoicefixture.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
 
@@ -28,12 +30,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <openssl/cms.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 namespace {
 
 const QString kHolder = QStringLiteral("IT 09876543217");
@@ -41,58 +37,6 @@ const QString kHolder = QStringLiteral("IT 09876543217");
 QString dataFile(const QString& name)
 {
     return QStringLiteral(DATA_DIR "/fatture/") + name;
-}
-
-QByteArray dataBytes(const QString& name)
-{
-    QFile file(dataFile(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test file %s", qPrintable(name));
-    return file.readAll();
-}
-
-// content signed as CMS DER with a key and certificate made for the call.
-QByteArray signedBytes(const QByteArray& content)
-{
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_sign(cert, key, EVP_sha256());
-    BIO* in = BIO_new_mem_buf(content.constData(), int(content.size()));
-    CMS_ContentInfo* cms = CMS_sign(cert, key, nullptr, in, CMS_BINARY);
-    BIO* out = BIO_new(BIO_s_mem());
-    i2d_CMS_bio(out, cms);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(out, &data);
-    const QByteArray der(data, size);
-    BIO_free(out);
-    CMS_ContentInfo_free(cms);
-    BIO_free(in);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    return der;
-}
-
-void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries)
-{
-    struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_open_filename(a, QFile::encodeName(path).constData());
-    for (const auto& [name, bytes] : entries) {
-        struct archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.toUtf8().constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, bytes.size());
-        archive_write_header(a, entry);
-        archive_write_data(a, bytes.constData(), size_t(bytes.size()));
-        archive_entry_free(entry);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
 }
 
 // The movements of every year archive in the folder, one text per record.
@@ -148,18 +92,12 @@ std::function<int(QDialog&)> importWith(const QString& holder,
     };
 }
 
-QString cell(QDialog& dialog, int row, int column)
-{
-    const auto* grid = dialog.findChild<QTableView*>("grdFatture");
-    return grid->model()->index(row, column).data().toString();
-}
-
 QStringList column(QDialog& dialog, int column)
 {
     const auto* grid = dialog.findChild<QTableView*>("grdFatture");
     QStringList out;
     for (int row = 0; row < grid->model()->rowCount(); ++row)
-        out << cell(dialog, row, column);
+        out << CellText(grid, row, column);
     return out;
 }
 
@@ -223,7 +161,7 @@ void TestImportaFatture::invoicesBecomeMovementsAndCards()
     for (QString& line : actual)
         line.replace(QDir::toNativeSeparators(services.folder), "~/");
     QCOMPARE(actual, expected);
-    QCOMPARE(FileBytes(services.folder + "Fatture/2015/cp1252.xml"), dataBytes("cp1252.xml"));
+    QCOMPARE(FileBytes(services.folder + "Fatture/2015/cp1252.xml"), DataBytes("cp1252.xml"));
 
     // One card per counterparty, none for the holder, no instalment purchase;
     // the bank of a supplier only.
@@ -246,11 +184,11 @@ void TestImportaFatture::invoicesBecomeMovementsAndCards()
 void TestImportaFatture::sameInvoiceInEveryWrappingAddsNothing()
 {
     TScriptedServices services;
-    const QByteArray xml = dataBytes("ordinaria_rate.xml");
-    const QByteArray der = signedBytes(xml);
+    const QByteArray xml = DataBytes("ordinaria_rate.xml");
+    const QByteArray der = TSigner().sign(xml);
     WriteBytes(services.documents + "/IT01234567897_00001.xml.p7m", der);
     WriteBytes(services.documents + "/IT01234567897_00002.xml.p7m", der.toBase64() + "\r\n");
-    writeZip(services.documents + "/fatture.zip",
+    WriteZip(services.documents + "/fatture.zip",
              {{"IT01234567897_00003.xml", xml},
               {"IT01234567897_00003_MT_001.xml", "<metadati/>"}});
     const QStringList files{dataFile("ordinaria_rate.xml"),
@@ -283,7 +221,7 @@ void TestImportaFatture::sameInvoiceInEveryWrappingAddsNothing()
 void TestImportaFatture::hostileFilesAddNothingAndTheOthersGoIn()
 {
     TScriptedServices services;
-    QByteArray tampered = signedBytes(dataBytes("ordinaria_rate.xml"));
+    QByteArray tampered = TSigner().sign(DataBytes("ordinaria_rate.xml"));
     tampered.replace("610.00", "910.00");
     WriteBytes(services.documents + "/alterata.xml.p7m", tampered);
     const QStringList files{services.documents + "/alterata.xml.p7m", dataFile("dtd.xml"),
@@ -412,7 +350,7 @@ void TestImportaFatture::viewerShowsThePartiesAndPrints()
 {
     TScriptedServices services;
     const QString path = services.documents + "/IT01234567897_00001.xml.p7m";
-    WriteBytes(path, signedBytes(dataBytes("ordinaria_rate.xml")));
+    WriteBytes(path, TSigner().sign(DataBytes("ordinaria_rate.xml")));
     WriteBytes(services.documents + "/altro.pdf", "%PDF-1.4\n");
     services.printAnswer = true;
     services.printFile = services.documents + "/stampa.pdf";

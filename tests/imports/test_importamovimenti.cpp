@@ -11,6 +11,7 @@
 #include "movements/movimenti.h"
 #include "imports/statementimport.h"
 #include "filebytes.h"
+#include "importfixture.h"
 #include "scriptedservices.h"
 
 #include "../core/lockfixture.h"
@@ -68,37 +69,6 @@ QStringList recordsWithoutFixedFields(const QString& folder, int year)
                    return true;
                });
     return out;
-}
-
-// Drives the screen: types the holder (when given) and confirms, then closes.
-std::function<int(QDialog&)> confirmWith(const QString& holder,
-                                         std::function<void(QDialog&)> before = {})
-{
-    return [holder, before](QDialog& dialog) {
-        if (before)
-            before(dialog);
-        if (!holder.isNull())
-            dialog.findChild<QLineEdit*>("txtIntestatario")->setText(holder);
-        dialog.findChild<QToolButton*>("cmdConferma")->click();
-        dialog.findChild<QToolButton*>("cmdEsci")->click();
-        return int(QDialog::Rejected);
-    };
-}
-
-QString closingMessage(int added, int settled, int skipped)
-{
-    return QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: %1\r\n"
-                          "Movimenti saldati: %2\r\nRighe saltate: %3")
-        .arg(added)
-        .arg(settled)
-        .arg(skipped);
-}
-
-// The preview's column of a row, as shown.
-QString cell(QDialog& dialog, int row, int column)
-{
-    const auto* grid = dialog.findChild<QTableView*>("grdRighe");
-    return grid->model()->index(row, column).data().toString();
 }
 
 } // namespace
@@ -362,7 +332,7 @@ void TestImportaMovimenti::statementAddsItsMovements()
     QFETCH(QStringList, nextYear);
     TScriptedServices services;
     services.fileAnswers << dataFile(file);
-    services.dialogHandlers << confirmWith(kHolder);
+    services.dialogHandlers << ConfirmWith(kHolder);
     TfrmImportaMovimenti::Open(nullptr);
 
     QCOMPARE(services.dialogsShown, QStringList{"TfrmImportaMovimenti"});
@@ -372,26 +342,26 @@ void TestImportaMovimenti::statementAddsItsMovements()
         QCOMPARE(archiveLines(services.folder, 2024), nextYear);
     const int added = int(records.size() + nextYear.size());
     QCOMPARE(services.lastBox().kind, TBoxKind::Information);
-    QCOMPARE(services.lastBox().text, closingMessage(added, 0, present));
+    QCOMPARE(services.lastBox().text, ClosingMessage(added, 0, present));
 }
 
 void TestImportaMovimenti::sameStatementTwiceAddsNothing()
 {
     TScriptedServices services;
     services.fileAnswers << dataFile("conto_importo.csv") << dataFile("conto_importo.csv");
-    services.dialogHandlers << confirmWith(kHolder);
+    services.dialogHandlers << ConfirmWith(kHolder);
     TfrmImportaMovimenti::Open(nullptr);
     const QStringList first = archiveLines(services.folder, 2024);
     QCOMPARE(first.size(), 4);
 
     QStringList statuses;
-    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+    services.dialogHandlers << ConfirmWith(kHolder, [&](QDialog& dialog) {
         for (int row = 0; row < 4; ++row)
-            statuses << cell(dialog, row, 5);
+            statuses << CellText(dialog, "grdRighe", row, 5);
     });
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(statuses, QStringList(4, QStringLiteral("Già presente")));
-    QCOMPARE(services.lastBox().text, closingMessage(0, 0, 4));
+    QCOMPARE(services.lastBox().text, ClosingMessage(0, 0, 4));
     QCOMPARE(archiveLines(services.folder, 2024), first);
 }
 
@@ -444,16 +414,17 @@ void TestImportaMovimenti::unreadableLinesAreShownAndSkipped()
     TScriptedServices services;
     services.fileAnswers << dataFile("conto_illeggibili.csv");
     QStringList shown;
-    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+    services.dialogHandlers << ConfirmWith(kHolder, [&](QDialog& dialog) {
         for (int row = 0; row < 8; ++row)
-            shown << cell(dialog, row, 0) + " " + cell(dialog, row, 5);
+            shown << CellText(dialog, "grdRighe", row, 0) + " "
+                         + CellText(dialog, "grdRighe", row, 5);
     });
     TfrmImportaMovimenti::Open(nullptr);
     // No date, an amount that cannot be read, a field too many, no such day,
     // no description, an amount wider than the archive's field.
     QCOMPARE(shown, (QStringList{"2 Nuovo", "3 Illeggibile", "4 Illeggibile", "5 Illeggibile",
                                  "6 Illeggibile", "7 Illeggibile", "8 Nuovo", "9 Illeggibile"}));
-    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 6));
+    QCOMPARE(services.lastBox().text, ClosingMessage(2, 0, 6));
     const QStringList records = archiveLines(services.folder, 2024);
     QCOMPARE(records.size(), 2);
     QVERIFY(records.at(0).contains("|Primo|10,00|+10,00|"));
@@ -482,14 +453,14 @@ void TestImportaMovimenti::unreadableArchiveRecordIsSkippedAndCounted()
     services.fileAnswers << dataFile("conto_importo.csv");
     QString summary;
     QString first;
-    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+    services.dialogHandlers << ConfirmWith(kHolder, [&](QDialog& dialog) {
         summary = dialog.findChild<QLabel*>("lblRiepilogo")->text();
-        first = cell(dialog, 0, 5);
+        first = CellText(dialog, "grdRighe", 0, 5);
     });
     TfrmImportaMovimenti::Open(nullptr);
     QVERIFY2(summary.endsWith("Schede illeggibili in archivio: 1"), qPrintable(summary));
     QCOMPARE(first, QStringLiteral("Già presente"));
-    QCOMPARE(services.lastBox().text, closingMessage(3, 0, 1));
+    QCOMPARE(services.lastBox().text, ClosingMessage(3, 0, 1));
 }
 
 void TestImportaMovimenti::notAStatementImportsNothing()
@@ -542,7 +513,7 @@ void TestImportaMovimenti::holderIsAskedOnceAndRemembered()
         focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
     };
     services.fileAnswers << dataFile("conto_virgola.csv");
-    services.dialogHandlers << confirmWith(QStringLiteral("   "), focus);
+    services.dialogHandlers << ConfirmWith(QStringLiteral("   "), focus);
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(focused, QStringLiteral("txtIntestatario"));
     QCOMPARE(services.lastBox().kind, TBoxKind::Warning);
@@ -552,18 +523,18 @@ void TestImportaMovimenti::holderIsAskedOnceAndRemembered()
     QVERIFY(!QFile::exists(services.folder + "2024.eur"));
 
     services.fileAnswers << dataFile("conto_virgola.csv") << dataFile("conto_dareavere.csv");
-    services.dialogHandlers << confirmWith(kHolder);
+    services.dialogHandlers << ConfirmWith(kHolder);
     TfrmImportaMovimenti::Open(nullptr);
     // The next import finds the holder already there and uses it untouched.
     QString proposed;
-    services.dialogHandlers << confirmWith(QString(), [&](QDialog& dialog) {
+    services.dialogHandlers << ConfirmWith(QString(), [&](QDialog& dialog) {
         proposed = dialog.findChild<QLineEdit*>("txtIntestatario")->text();
         focus(dialog);
     });
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(proposed, kHolder);
     QCOMPARE(focused, QStringLiteral("grdRighe"));
-    QCOMPARE(services.lastBox().text, closingMessage(2, 0, 0));
+    QCOMPARE(services.lastBox().text, ClosingMessage(2, 0, 0));
     QVERIFY(archiveLines(services.folder, 2024).last().endsWith("|" + kHolder + "|Comune di Prato"));
 }
 
@@ -572,7 +543,7 @@ void TestImportaMovimenti::changedColumnIsUsedAndRemembered()
     TScriptedServices services;
     services.fileAnswers << dataFile("conto_dareavere.csv") << dataFile("conto_dareavere.csv");
     QString firstDate;
-    services.dialogHandlers << confirmWith(kHolder, [&](QDialog& dialog) {
+    services.dialogHandlers << ConfirmWith(kHolder, [&](QDialog& dialog) {
         // The value date (second column) instead of the booking date.
         auto* booking = dialog.findChild<QComboBox*>("cboColonna1");
         auto* value = dialog.findChild<QComboBox*>("cboColonna2");
@@ -580,7 +551,7 @@ void TestImportaMovimenti::changedColumnIsUsedAndRemembered()
         QCOMPARE(value->currentText(), QStringLiteral("(non usata)"));
         booking->setCurrentIndex(int(TColumnRole::None));
         value->setCurrentIndex(int(TColumnRole::Date));
-        firstDate = cell(dialog, 1, 1);
+        firstDate = CellText(dialog, "grdRighe", 1, 1);
     });
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(firstDate, QStringLiteral("17/03/2024"));
@@ -609,7 +580,7 @@ void TestImportaMovimenti::causaleFillsTheRest()
     file.close();
 
     services.fileAnswers << dataFile("conto_importo.csv");
-    services.dialogHandlers << confirmWith(kHolder);
+    services.dialogHandlers << ConfirmWith(kHolder);
     TfrmImportaMovimenti::Open(nullptr);
     QStringList filled;
     ScanFields(services.folder + "2024.eur", kMovementLayout,
@@ -638,7 +609,7 @@ void TestImportaMovimenti::heldLockShowsFailureAndAddsNothing()
         const auto holder = HoldLock(archive, "exclusive");
         QVERIFY(holder);
         services.fileAnswers << dataFile("conto_virgola.csv");
-        services.dialogHandlers << confirmWith(kHolder);
+        services.dialogHandlers << ConfirmWith(kHolder);
         TfrmImportaMovimenti::Open(nullptr);
     }
     TFileLock::setWaitLimit(5000ms);
@@ -679,7 +650,7 @@ void TestImportaMovimenti::yearSelectionOpensTheImport()
     QVERIFY(command);
     QCOMPARE(command->text(), QStringLiteral("Importa estratto conto"));
     services.fileAnswers << dataFile("conto.ofx");
-    services.dialogHandlers << confirmWith(kHolder);
+    services.dialogHandlers << ConfirmWith(kHolder);
     command->click();
     QCOMPARE(services.dialogsShown, QStringList{"TfrmImportaMovimenti"});
     QCOMPARE(archiveLines(services.folder, 2024).size(), 2);
@@ -718,7 +689,7 @@ void TestImportaMovimenti::keyboardAlone()
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(archiveLines(services.folder, 2024).size(), 4);
-    QCOMPARE(services.lastBox().text, closingMessage(4, 0, 0));
+    QCOMPARE(services.lastBox().text, ClosingMessage(4, 0, 0));
 }
 
 QTEST_MAIN(TestImportaMovimenti)

@@ -9,6 +9,7 @@
 #include "imports/invoiceimport.h"
 #include "imports/statementimport.h"
 #include "filebytes.h"
+#include "importfixture.h"
 #include "scriptedservices.h"
 
 #include "../core/lockfixture.h"
@@ -86,11 +87,6 @@ QStringList statuses(const QList<TStatementLine>& lines)
     return out;
 }
 
-QString cell(QTableView* grid, int row, int column)
-{
-    return grid->model()->index(row, column).data().toString();
-}
-
 } // namespace
 
 class TestSettle : public QObject {
@@ -100,6 +96,7 @@ private slots:
     void matching();
     void significantWords_data();
     void significantWords();
+    void documentNumbers();
     void changedCardIsLeft();
     void changedCardsInOneBatch();
     void nextMonthAcrossTheYear();
@@ -232,6 +229,10 @@ void TestSettle::significantWords()
     QFETCH(QString, b);
     QFETCH(bool, shared);
     QCOMPARE(SharesSignificantWord(a, b), shared);
+}
+
+void TestSettle::documentNumbers()
+{
     QCOMPARE(DocumentNumbers("Fattura n. 12/2025 e nr.7"), (QStringList{"12/2025", "7"}));
 }
 
@@ -248,22 +249,22 @@ void TestSettle::changedCardIsLeft()
     int helperExit = -1;
     services.dialogHandlers << [&](QDialog& dialog) {
         auto* grid = dialog.findChild<QTableView*>("grdRighe");
-        preview = cell(grid, 0, TStatementModel::kStatusColumn);
+        preview = CellText(grid, 0, TStatementModel::kStatusColumn);
         auto helper = StartHelper({"rewrite", YearArchivePath(2025), "20"});
         helper->waitForFinished(30000);
         helperExit = helper->exitCode();
         dialog.findChild<QLineEdit*>("txtIntestatario")->setText(kHolder);
         dialog.findChild<QToolButton*>("cmdConferma")->click();
-        preview += " / " + cell(grid, 0, TStatementModel::kStatusColumn);
+        preview += " / " + CellText(grid, 0, TStatementModel::kStatusColumn);
         return int(QDialog::Rejected);
     };
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(helperExit, 0);
     QCOMPARE(preview, QStringLiteral("Salda scheda / Scheda cambiata: non saldata"));
     QCOMPARE(services.lastBox().text,
-             QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: 0\r\n"
-                            "Movimenti saldati: 0\r\nRighe saltate: 1\r\n\r\nLe schede da saldare "
-                            "sono state cambiate nel frattempo; righe lasciate: 2"));
+             ClosingMessage(0, 0, 1)
+                 + "\r\n\r\nLe schede da saldare sono state cambiate nel frattempo; "
+                   "righe lasciate: 2");
     TRecord card(kMovementLayout);
     TRecordFile file(YearArchivePath(2025), kMovementLayout.size());
     file.open();
@@ -477,9 +478,8 @@ void TestSettle::ofxPresentWhateverItsTexts()
 void TestSettle::malformedOfx()
 {
     TScriptedServices services;
-    QFile sample(QStringLiteral(DATA_DIR "/conto.ofx"));
-    QVERIFY(sample.open(QIODevice::ReadOnly));
-    const QByteArray bytes = sample.readAll();
+    const QByteArray bytes = FileBytes(QStringLiteral(DATA_DIR "/conto.ofx"));
+    QVERIFY(!bytes.isEmpty());
     const qsizetype from = bytes.indexOf("<STMTTRN>");
     const qsizetype to = bytes.lastIndexOf("</STMTTRN>") + 11;
     const QByteArray head = bytes.left(from);
@@ -512,20 +512,15 @@ void TestSettle::summaryLines()
                                             "Totale movimenti;;;-10,00", ";Saldo finale;;990,00",
                                             "*** SALDO FINALE ***;;;990,00"});
     QStringList shown;
-    services.dialogHandlers << [&](QDialog& dialog) {
+    services.dialogHandlers << ConfirmWith(kHolder, [&](QDialog& dialog) {
         auto* grid = dialog.findChild<QTableView*>("grdRighe");
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            shown << cell(grid, row, TStatementModel::kStatusColumn);
-        dialog.findChild<QLineEdit*>("txtIntestatario")->setText(kHolder);
-        dialog.findChild<QToolButton*>("cmdConferma")->click();
-        return int(QDialog::Rejected);
-    };
+            shown << CellText(grid, row, TStatementModel::kStatusColumn);
+    });
     TfrmImportaMovimenti::Open(nullptr);
     QCOMPARE(shown, (QStringList{"Riga di riepilogo", "Nuovo", "Riga di riepilogo",
                                  "Riga di riepilogo", "Riga di riepilogo", "Riga di riepilogo"}));
-    QCOMPARE(services.lastBox().text,
-             QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: 1\r\n"
-                            "Movimenti saldati: 0\r\nRighe saltate: 0"));
+    QCOMPARE(services.lastBox().text, ClosingMessage(1, 0, 0));
 }
 
 // Two lines that could settle the same two cards, chosen for by keyboard
@@ -543,8 +538,8 @@ void TestSettle::choiceByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QTableView* grid = screen.grdRighe;
     const int status = TStatementModel::kStatusColumn;
-    QCOMPARE(cell(grid, 0, status), QStringLiteral("Salda scheda"));
-    QCOMPARE(cell(grid, 1, status), QStringLiteral("Nuovo (2 possibili)"));
+    QCOMPARE(CellText(grid, 0, status), QStringLiteral("Salda scheda"));
+    QCOMPARE(CellText(grid, 1, status), QStringLiteral("Nuovo (2 possibili)"));
 
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(1, 0));
@@ -561,8 +556,8 @@ void TestSettle::choiceByKeyboard()
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget(), grid);
-    QCOMPARE(cell(grid, 1, status), QStringLiteral("Salda scheda"));
-    QCOMPARE(cell(grid, 0, status), QStringLiteral("Nuovo (2 possibili)"));
+    QCOMPARE(CellText(grid, 1, status), QStringLiteral("Salda scheda"));
+    QCOMPARE(CellText(grid, 0, status), QStringLiteral("Nuovo (2 possibili)"));
 
     // A letter opens the drop-down on the next choice it starts.
     QTest::keyClick(grid, Qt::Key_Up);
@@ -571,13 +566,11 @@ void TestSettle::choiceByKeyboard()
     QVERIFY(box);
     QCOMPARE(box->currentText(), QStringLiteral("Non importare"));
     QTest::keyClick(box, Qt::Key_Return);
-    QTRY_COMPARE(cell(grid, 0, status), QStringLiteral("Non importare"));
+    QTRY_COMPARE(CellText(grid, 0, status), QStringLiteral("Non importare"));
 
     QTRY_COMPARE(QApplication::focusWidget(), grid);
     QTest::keyClick(grid, Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(services.lastBox().text,
-             QStringLiteral("Importazione completata.\r\n\r\nMovimenti aggiunti: 0\r\n"
-                            "Movimenti saldati: 1\r\nRighe saltate: 1"));
+    QCOMPARE(services.lastBox().text, ClosingMessage(0, 1, 1));
     QCOMPARE(cards({2025}),
              (QStringList{"2025/1 Sì 18/03/2025 Addebito diretto", "2025/2 No 01/01/2025"}));
 

@@ -1,3 +1,4 @@
+#include "accessiblename.h"
 #include "causali/causali.h"
 #include "core/interface.h"
 #include "daybook/menubilancio.h"
@@ -86,12 +87,6 @@ QStringList faultsOf(QWidget* window)
     QMap<QString, QString> inputs;
     walk(face, faults, inputs);
     return faults;
-}
-
-QString nameOf(QWidget* widget)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -248,7 +243,7 @@ void TestAccessibility::launcherCommandsByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(launcher));
     auto* target = launcher->findChild<QAbstractButton*>(command);
     QVERIFY(target);
-    QCOMPARE(nameOf(target), name);
+    QCOMPARE(AccessibleName(target), name);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
     QVERIFY(face->actionInterface());
     QVERIFY(face->actionInterface()->actionNames().contains(
@@ -284,7 +279,7 @@ void TestAccessibility::calendarTellsDates()
     QTRY_VERIFY(grid->hasFocus());
     QStringList seen;
     for (const char* part : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
-        seen << nameOf(calendar->findChild<QWidget*>(QLatin1String(part)));
+        seen << AccessibleName(calendar->findChild<QWidget*>(QLatin1String(part)));
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grid);
     seen << face->text(QAccessible::Name);
     QAccessibleTableInterface* table = face->tableInterface();

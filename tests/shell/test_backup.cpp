@@ -36,10 +36,7 @@ private:
     QString copy(const QDate& day, const QString& name) const;
     QStringList dayFolders() const;
     void write(const QString& name, const QByteArray& bytes);
-    TBackupOutcome run(const QDate& day, const std::atomic<bool>* stop = nullptr)
-    {
-        return RunDailyBackup(m_services->folder, day, stop);
-    }
+    TBackupOutcome run(const QDate& day) { return RunDailyBackup(m_services->folder, day); }
     // Files ("path") and links ("path -> target") under the folder; a file
     // holds its own path.
     void make(const QStringList& entries);

@@ -1,4 +1,5 @@
 #include "../movements/movementfixture.h"
+#include "accessiblename.h"
 #include "causali/causali.h"
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
@@ -23,12 +24,6 @@ std::unique_ptr<TCardEditor> makeEditor(const QString& kind)
     if (kind == QLatin1String("anagrafica"))
         return std::make_unique<TfrmAnagrafica>();
     return std::make_unique<TfrmCausali>();
-}
-
-QString accessibleName(QWidget* widget)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -255,7 +250,7 @@ void TestKeyboard::everyInputHasAName()
     for (QWidget* control : controls) {
         if (!control->isVisibleTo(screen.get()))
             continue;  // a hidden carrier, never met
-        QVERIFY2(!accessibleName(control).trimmed().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!AccessibleName(control).trimmed().isEmpty(), qPrintable(control->objectName()));
         ++named;
     }
     QVERIFY(named > 20);
@@ -304,7 +299,7 @@ void TestKeyboard::namesComeFromCaptions()
     QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     auto* widget = screen->findChild<QWidget*>(control);
     QVERIFY(widget);
-    QCOMPARE(accessibleName(widget), name);
+    QCOMPARE(AccessibleName(widget), name);
     if (qobject_cast<QToolButton*>(widget))
         return;
     // The caption is the input's buddy.
@@ -331,7 +326,7 @@ void TestKeyboard::aidsHaveNamesOfTheirOwn()
     for (QToolButton* aid : screen->findChildren<QToolButton*>()) {
         if (!(aid->focusPolicy() & Qt::TabFocus) || !aid->isVisibleTo(screen.get()))
             continue;
-        const QString name = accessibleName(aid);
+        const QString name = AccessibleName(aid);
         QVERIFY2(!owners.contains(name),
                  qPrintable(name + QStringLiteral(": ") + owners.value(name) +
                             QStringLiteral(", ") + aid->objectName()));
@@ -348,10 +343,10 @@ void TestKeyboard::yearMenuKeys()
     menu.show();
     menu.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&menu));
-    QCOMPARE(accessibleName(menu.txtAnnoNDC), QStringLiteral("Pagamenti insoluti in uscita, anno"));
+    QCOMPARE(AccessibleName(menu.txtAnnoNDC), QStringLiteral("Pagamenti insoluti in uscita, anno"));
     QCOMPARE(menu.titAnnoNDC->buddy(), menu.txtAnnoNDC);
     QCOMPARE(menu.imgGuida->toolTip(), QStringLiteral("Guida (F1)"));
-    QCOMPARE(accessibleName(menu.imgEsci), QStringLiteral("Esci"));
+    QCOMPARE(AccessibleName(menu.imgEsci), QStringLiteral("Esci"));
 
     QTest::keyClick(menu.txtAnnoNDC, Qt::Key_F1);
     QCOMPARE(services.dialogsShown, QStringList{QStringLiteral("TfrmGuida")});
