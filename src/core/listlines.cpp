@@ -763,29 +763,24 @@ void TCriteria::add(const QString& field, const QString& typed)
     m_active.append({field, typed.toLower()});
 }
 
-QStringList TCriteria::fields() const
+std::function<bool(const char*)> TCriteria::recordTest(const TRecordLayout& layout) const
 {
-    QStringList names;
-    for (const TActive& a : m_active)
-        names.append(a.field);
-    return names;
-}
-
-QList<std::optional<QByteArray>> TCriteria::keyBytes() const
-{
-    QList<std::optional<QByteArray>> keys;
-    for (const TActive& a : m_active)
-        keys.append(LowerKeyBytes(a.key));
-    return keys;
-}
-
-bool TCriteria::matches(const QStringList& values) const
-{
-    for (qsizetype i = 0; i < m_active.size(); ++i) {
-        if (!ContainsLowered(values.at(i), m_active.at(i).key))
-            return false;
+    std::vector<std::pair<TStoredField, QByteArray>> tests;
+    bool possible = true;
+    for (const TActive& a : m_active) {
+        const std::optional<QByteArray> key = LowerKeyBytes(a.key);
+        possible = possible && key.has_value();
+        tests.emplace_back(TStoredField(layout, a.field), key.value_or(QByteArray()));
     }
-    return true;
+    return [tests = std::move(tests), possible](const char* record) {
+        if (!possible)
+            return false;
+        for (const auto& [field, key] : tests) {
+            if (!ContainsLoweredBytes(field.in(record), key))
+                return false;
+        }
+        return true;
+    };
 }
 
 namespace {

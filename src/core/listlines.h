@@ -226,13 +226,10 @@ class TCriteria {
 public:
     void add(const QString& field, const QString& typed);
     int activeCount() const { return int(m_active.size()); }
-    // The fields of the active criteria, in the order they were added.
-    QStringList fields() const;
-    // values are the active criteria's fields, in the order of fields().
-    bool matches(const QStringList& values) const;
-    // The active criteria's keys in lower case and Windows-1252, in the
-    // order of fields(); nothing for a key no stored text can hold.
-    QList<std::optional<QByteArray>> keyBytes() const;
+    // The test of a record of layout against every active criterion, on its
+    // stored bytes: fields are found once, nothing is decoded. A key no
+    // stored text can hold matches no record.
+    std::function<bool(const char* record)> recordTest(const TRecordLayout& layout) const;
 
 private:
     struct TActive {
