@@ -808,14 +808,12 @@ TListFill FillList(const QString& path, const TListSource& source)
 {
     Q_ASSERT(source.layout);
     const TRecordLayout& layout = *source.layout;
-    const TFieldSpots tests = spotsOf(layout, source.testFields);
     std::vector<TFieldSpots> lines;
     for (const TLineLayout& line : source.lines)
         lines.push_back(spotsOf(layout, line.fieldNames()));
 
     TListFill fill;
     fill.columns = TListColumns(source.lines);
-    QStringList values;
     TRecordFile file(path, layout.size());
     file.open();
     // Room for every record's line at once: pages never touched cost nothing.
@@ -825,15 +823,7 @@ TListFill FillList(const QString& path, const TListSource& source)
     const int total = file.count();
     fill.lines.reserve(total, qsizetype(total) * longest);
     file.scan([&](int n, const char* record) {
-        TPick pick = TPick::take();
-        if (source.pickRecord) {
-            pick = source.pickRecord(record);
-        } else if (source.pick) {
-            values.clear();
-            for (size_t i = 0; i < tests.offsets.size(); ++i)
-                values.append(DecodeField(record + tests.offsets[i], tests.widths[i]));
-            pick = source.pick(values);
-        }
+        const TPick pick = source.pickRecord ? source.pickRecord(record) : TPick::take();
         switch (pick.verdict) {
         case TPick::TVerdict::Leave:
             return true;

@@ -254,11 +254,8 @@ struct TPick {
 // How a screen fills its list from an archive.
 struct TListSource {
     const TRecordLayout* layout = nullptr;
-    // Decoded first and handed to pick; pick may be empty (every record is taken).
-    QStringList testFields;
-    std::function<TPick(const QStringList& values)> pick;
-    // Instead of the two above: a pick that reads the record's bytes itself,
-    // so that nothing is decoded for the records it leaves.
+    // Reads the record's bytes itself, so that nothing is decoded for the
+    // records it leaves; may be empty (every record is taken).
     std::function<TPick(const char* record)> pickRecord;
     // The line layouts; a taken record's line is built by the one its pick
     // names, straight from the record's bytes.

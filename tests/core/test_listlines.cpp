@@ -423,13 +423,14 @@ void TestListLines::fillSkipsUnreadableAndKeepsRecordNumbers()
                         causaleRecord("Gas", "x"), causaleRecord("Telefono", "6,00")});
     TListSource source;
     source.layout = &kCausaleLayout;
-    source.testFields = {QStringLiteral("Causale"), QStringLiteral("Importo")};
-    source.pick = [](const QStringList& v) {
-        if (v.at(0).isEmpty())
+    source.pickRecord = [causale = TStoredField(kCausaleLayout, QStringLiteral("Causale")),
+                         importo = TStoredField(kCausaleLayout, QStringLiteral("Importo"))](
+                            const char* record) {
+        if (causale.in(record).isEmpty())
             return TPick::leave();
-        if (v.at(1) == QLatin1String("x"))
+        if (importo.in(record) == "x")
             return TPick::unreadable();
-        return TPick::take(v.at(0) == QLatin1String("Acqua") ? 1 : 0);
+        return TPick::take(causale.in(record) == "Acqua" ? 1 : 0);
     };
     source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"), 8),
                                 TLinePiece::field(QStringLiteral("Totale"))},
