@@ -152,14 +152,8 @@ quint32 TLineLayout::appendTo(QByteArray& out, const char* record,
     // A field's stored bytes, trimmed: Windows-1252 keeps the codes up to 0x20.
     auto stored = [&](int slot) {
         const char* field = record + offsets[size_t(slot)];
-        const auto* bytes = reinterpret_cast<const unsigned char*>(field + 1);
-        int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
-        int first = 0;
-        while (first < length && bytes[first] <= 0x20)
-            ++first;
-        while (length > first && bytes[length - 1] <= 0x20)
-            --length;
-        return QByteArrayView(field + 1 + first, length - first);
+        const int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
+        return TrimBytes(QByteArrayView(field + 1, length));
     };
     // Room for the longest line the pieces can give, written in place.
     qsizetype bound = 0;
@@ -692,19 +686,22 @@ std::optional<QByteArray> LowerKeyBytes(const QString& typed)
     return bytes;
 }
 
-TStoredField::TStoredField(const TRecordLayout& layout, const QString& name)
+QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index)
 {
-    const int index = layout.indexOf(name);
-    Q_ASSERT_X(index >= 0, "TStoredField", qPrintable(name));
-    m_offset = layout.offset(index);
-    m_width = layout.width(index);
+    const char* field = record + layout.offset(index);
+    const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.width(index));
+    return QByteArrayView(field + 1, length);
+}
+
+TStoredField::TStoredField(const TRecordLayout& layout, const QString& name)
+    : m_layout(&layout), m_index(layout.indexOf(name))
+{
+    Q_ASSERT_X(m_index >= 0, "TStoredField", qPrintable(name));
 }
 
 QByteArrayView TStoredField::in(const char* record) const
 {
-    const char* field = record + m_offset;
-    const int length = std::min<int>(static_cast<unsigned char>(field[0]), m_width);
-    return TrimBytes(QByteArrayView(field + 1, length));
+    return TrimBytes(FieldBytes(record, *m_layout, m_index));
 }
 
 QString& LastFindKey(const QString& screenKind)

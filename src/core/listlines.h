@@ -194,6 +194,9 @@ bool ContainsLoweredBytes(QByteArrayView text, QByteArrayView lowerKey);
 // holds a character that code cannot hold, so that it is found nowhere.
 std::optional<QByteArray> LowerKeyBytes(const QString& typed);
 
+// The field's bytes without decoding, unused bytes left out.
+QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index);
+
 // A field of a record's bytes, trimmed, without decoding it.
 class TStoredField {
 public:
@@ -201,8 +204,8 @@ public:
     QByteArrayView in(const char* record) const;
 
 private:
-    int m_offset;
-    int m_width;
+    const TRecordLayout* m_layout;
+    int m_index;
 };
 
 // The last key of the list find of one kind of screen, shared by every use
