@@ -605,35 +605,6 @@ std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& column
     return order;
 }
 
-bool ContainsLowered(QStringView text, QStringView lowerKey)
-{
-    const qsizetype n = text.size();
-    const qsizetype m = lowerKey.size();
-    if (m == 0)
-        return true;
-    if (m > n)
-        return false;
-    // Letter by letter, so no lower-case copy of the text is made. Every
-    // character an archive can hold lowers to exactly one character.
-    auto lower = [](QChar c) -> char16_t {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
-        return c.toLower().unicode();
-    };
-    const char16_t first = lowerKey.at(0).unicode();
-    for (qsizetype i = 0; i + m <= n; ++i) {
-        if (lower(text.at(i)) != first)
-            continue;
-        qsizetype j = 1;
-        while (j < m && lower(text.at(i + j)) == lowerKey.at(j).unicode())
-            ++j;
-        if (j == m)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 // Windows-1252 byte to the byte of its lower-case letter.

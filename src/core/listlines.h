@@ -186,9 +186,8 @@ private:
 std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& columns, int column,
                              bool descending);
 
-// True when lowerKey (already in lower case) occurs in text in lower case.
-bool ContainsLowered(QStringView text, QStringView lowerKey);
-// The same on Windows-1252 bytes, lowerKey lowered by LowerKeyBytes.
+// True when lowerKey (lowered by LowerKeyBytes) occurs in text, Windows-1252
+// bytes, in lower case.
 bool ContainsLoweredBytes(QByteArrayView text, QByteArrayView lowerKey);
 // A key typed as text, in lower case and in Windows-1252; nothing when it
 // holds a character that code cannot hold, so that it is found nowhere.
