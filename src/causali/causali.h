@@ -40,6 +40,8 @@ protected:
     void setDefaults() override;
     QWidget* firstField() const override;
     bool checkCard() override;
+    // A causale is a template, whose zero is just 0,00.
+    bool signsZeroAmount() const override { return false; }
 
 private:
     void buildUi();

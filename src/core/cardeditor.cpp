@@ -433,19 +433,20 @@ void TCardEditor::showRecord(const TRecord& record, int n)
 {
     recordToControls(record);
     cardLoaded(record);
-    lblPosizione->setText(QString::number(n));
+    setCardNumber(n);
     markCardUnchanged();
-    showCardStatus();
 }
 
-void TCardEditor::showCardStatus()
+void TCardEditor::setCardNumber(int n)
 {
     // The idle text invites to store a new card: a stored card says which it is.
-    const int n = cardNumber();
-    if (n == 0)
+    if (n == 0) {
+        lblPosizione->clear();
         m_status->showIdle();
-    else
+    } else {
+        lblPosizione->setText(QString::number(n));
         m_status->label()->setText(QStringLiteral("Scheda n. %1 in archivio.").arg(n));
+    }
 }
 
 QStringList TCardEditor::cardImage() const
@@ -517,11 +518,10 @@ bool TCardEditor::loadCard(int n)
 void TCardEditor::newCard()
 {
     setDefaults();
-    lblPosizione->clear();
+    setCardNumber(0);
     if (QWidget* first = firstField())
         first->setFocus(Qt::OtherFocusReason);
     markCardUnchanged();
-    showCardStatus();
 }
 
 void TCardEditor::cmdNuovoClick()
@@ -540,8 +540,7 @@ void TCardEditor::cmdDuplicaClick()
     // before it is still unsaved.
     const bool changed = isCardChanged();
     duplicateResets();
-    lblPosizione->clear();
-    showCardStatus();
+    setCardNumber(0);
     if (!changed)
         markCardUnchanged();
     try {
@@ -605,9 +604,8 @@ bool TCardEditor::saveCard()
         } else {
             const int n = file.append(record);
             // The record is written: the card is stored from now on.
-            lblPosizione->setText(QString::number(n));
+            setCardNumber(n);
             markCardUnchanged();
-            showCardStatus();
             file.close();
             ShowInfo(this, kSaveAppended);
         }
@@ -642,7 +640,7 @@ void TCardEditor::navigate(TMove move)
             break;
         case TMove::Next:
             if (count == 0) {
-                lblPosizione->clear();
+                setCardNumber(0);
                 empty = true;
             } else if (p == 0) {
                 target = 1;

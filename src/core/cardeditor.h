@@ -154,8 +154,9 @@ private:
 
     const TRecordLayout& m_layout;
     TStatusLine* m_status;
-    // The status line for the card on screen: the idle text for a new card.
-    void showCardStatus();
+    // Shows the card's record number, none (0) for a new card, and says it
+    // on the status line: the idle text for a new card.
+    void setCardNumber(int n);
     mutable QList<QWidget*> m_controls;  // per field, found by name on first use
     QList<QLabel*> m_attachmentLabels;
     QStringList m_unchanged;  // cardImage() when last loaded, made new or saved

@@ -215,13 +215,6 @@ QString TExportRows::text(int row, int column) const
     return FromCp1252(bytes.data(), int(bytes.size()));
 }
 
-QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index)
-{
-    const char* field = record + layout.offset(index);
-    const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.width(index));
-    return QByteArrayView(field + 1, length);
-}
-
 TCellSource FieldCell(const TRecordLayout& layout, const QString& field)
 {
     const int index = layout.indexOf(field);

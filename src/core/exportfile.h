@@ -6,6 +6,7 @@
 // a preview and runs the export is in exportscreen.h.
 
 #include "core/layouts.h"
+#include "core/listlines.h"  // FieldBytes
 #include "core/textutils.h"
 
 #include <QByteArray>
@@ -99,8 +100,6 @@ TCellSource FieldCell(const TRecordLayout& layout, const QString& field);
 // "Entrata" when the Entrata flag reads "Sì", "Uscita" when it reads "No",
 // empty otherwise.
 TCellSource DirectionCell(const TRecordLayout& layout);
-// The field's bytes without decoding, unused bytes left out.
-QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index);
 
 // The day a stored date text d/m/yyyy names (blanks around it allowed), as a
 // spreadsheet counts it: days since 30/12/1899. Nothing for any other text.

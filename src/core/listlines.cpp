@@ -152,14 +152,8 @@ quint32 TLineLayout::appendTo(QByteArray& out, const char* record,
     // A field's stored bytes, trimmed: Windows-1252 keeps the codes up to 0x20.
     auto stored = [&](int slot) {
         const char* field = record + offsets[size_t(slot)];
-        const auto* bytes = reinterpret_cast<const unsigned char*>(field + 1);
-        int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
-        int first = 0;
-        while (first < length && bytes[first] <= 0x20)
-            ++first;
-        while (length > first && bytes[length - 1] <= 0x20)
-            --length;
-        return QByteArrayView(field + 1 + first, length - first);
+        const int length = std::min<int>(static_cast<unsigned char>(field[0]), widths[size_t(slot)]);
+        return TrimBytes(QByteArrayView(field + 1, length));
     };
     // Room for the longest line the pieces can give, written in place.
     qsizetype bound = 0;
@@ -611,35 +605,6 @@ std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& column
     return order;
 }
 
-bool ContainsLowered(QStringView text, QStringView lowerKey)
-{
-    const qsizetype n = text.size();
-    const qsizetype m = lowerKey.size();
-    if (m == 0)
-        return true;
-    if (m > n)
-        return false;
-    // Letter by letter, so no lower-case copy of the text is made. Every
-    // character an archive can hold lowers to exactly one character.
-    auto lower = [](QChar c) -> char16_t {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
-        return c.toLower().unicode();
-    };
-    const char16_t first = lowerKey.at(0).unicode();
-    for (qsizetype i = 0; i + m <= n; ++i) {
-        if (lower(text.at(i)) != first)
-            continue;
-        qsizetype j = 1;
-        while (j < m && lower(text.at(i + j)) == lowerKey.at(j).unicode())
-            ++j;
-        if (j == m)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 // Windows-1252 byte to the byte of its lower-case letter.
@@ -692,19 +657,22 @@ std::optional<QByteArray> LowerKeyBytes(const QString& typed)
     return bytes;
 }
 
-TStoredField::TStoredField(const TRecordLayout& layout, const QString& name)
+QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index)
 {
-    const int index = layout.indexOf(name);
-    Q_ASSERT_X(index >= 0, "TStoredField", qPrintable(name));
-    m_offset = layout.offset(index);
-    m_width = layout.width(index);
+    const char* field = record + layout.offset(index);
+    const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.width(index));
+    return QByteArrayView(field + 1, length);
+}
+
+TStoredField::TStoredField(const TRecordLayout& layout, const QString& name)
+    : m_layout(&layout), m_index(layout.indexOf(name))
+{
+    Q_ASSERT_X(m_index >= 0, "TStoredField", qPrintable(name));
 }
 
 QByteArrayView TStoredField::in(const char* record) const
 {
-    const char* field = record + m_offset;
-    const int length = std::min<int>(static_cast<unsigned char>(field[0]), m_width);
-    return TrimBytes(QByteArrayView(field + 1, length));
+    return TrimBytes(FieldBytes(record, *m_layout, m_index));
 }
 
 QString& LastFindKey(const QString& screenKind)
@@ -763,29 +731,24 @@ void TCriteria::add(const QString& field, const QString& typed)
     m_active.append({field, typed.toLower()});
 }
 
-QStringList TCriteria::fields() const
+std::function<bool(const char*)> TCriteria::recordTest(const TRecordLayout& layout) const
 {
-    QStringList names;
-    for (const TActive& a : m_active)
-        names.append(a.field);
-    return names;
-}
-
-QList<std::optional<QByteArray>> TCriteria::keyBytes() const
-{
-    QList<std::optional<QByteArray>> keys;
-    for (const TActive& a : m_active)
-        keys.append(LowerKeyBytes(a.key));
-    return keys;
-}
-
-bool TCriteria::matches(const QStringList& values) const
-{
-    for (qsizetype i = 0; i < m_active.size(); ++i) {
-        if (!ContainsLowered(values.at(i), m_active.at(i).key))
-            return false;
+    std::vector<std::pair<TStoredField, QByteArray>> tests;
+    bool possible = true;
+    for (const TActive& a : m_active) {
+        const std::optional<QByteArray> key = LowerKeyBytes(a.key);
+        possible = possible && key.has_value();
+        tests.emplace_back(TStoredField(layout, a.field), key.value_or(QByteArray()));
     }
-    return true;
+    return [tests = std::move(tests), possible](const char* record) {
+        if (!possible)
+            return false;
+        for (const auto& [field, key] : tests) {
+            if (!ContainsLoweredBytes(field.in(record), key))
+                return false;
+        }
+        return true;
+    };
 }
 
 namespace {
@@ -813,14 +776,12 @@ TListFill FillList(const QString& path, const TListSource& source)
 {
     Q_ASSERT(source.layout);
     const TRecordLayout& layout = *source.layout;
-    const TFieldSpots tests = spotsOf(layout, source.testFields);
     std::vector<TFieldSpots> lines;
     for (const TLineLayout& line : source.lines)
         lines.push_back(spotsOf(layout, line.fieldNames()));
 
     TListFill fill;
     fill.columns = TListColumns(source.lines);
-    QStringList values;
     TRecordFile file(path, layout.size());
     file.open();
     // Room for every record's line at once: pages never touched cost nothing.
@@ -830,15 +791,7 @@ TListFill FillList(const QString& path, const TListSource& source)
     const int total = file.count();
     fill.lines.reserve(total, qsizetype(total) * longest);
     file.scan([&](int n, const char* record) {
-        TPick pick = TPick::take();
-        if (source.pickRecord) {
-            pick = source.pickRecord(record);
-        } else if (source.pick) {
-            values.clear();
-            for (size_t i = 0; i < tests.offsets.size(); ++i)
-                values.append(DecodeField(record + tests.offsets[i], tests.widths[i]));
-            pick = source.pick(values);
-        }
+        const TPick pick = source.pickRecord ? source.pickRecord(record) : TPick::take();
         switch (pick.verdict) {
         case TPick::TVerdict::Leave:
             return true;

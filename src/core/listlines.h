@@ -186,13 +186,15 @@ private:
 std::vector<int> ColumnOrder(const TListLines& lines, const TListColumns& columns, int column,
                              bool descending);
 
-// True when lowerKey (already in lower case) occurs in text in lower case.
-bool ContainsLowered(QStringView text, QStringView lowerKey);
-// The same on Windows-1252 bytes, lowerKey lowered by LowerKeyBytes.
+// True when lowerKey (lowered by LowerKeyBytes) occurs in text, Windows-1252
+// bytes, in lower case.
 bool ContainsLoweredBytes(QByteArrayView text, QByteArrayView lowerKey);
 // A key typed as text, in lower case and in Windows-1252; nothing when it
 // holds a character that code cannot hold, so that it is found nowhere.
 std::optional<QByteArray> LowerKeyBytes(const QString& typed);
+
+// The field's bytes without decoding, unused bytes left out.
+QByteArrayView FieldBytes(const char* record, const TRecordLayout& layout, int index);
 
 // A field of a record's bytes, trimmed, without decoding it.
 class TStoredField {
@@ -201,8 +203,8 @@ public:
     QByteArrayView in(const char* record) const;
 
 private:
-    int m_offset;
-    int m_width;
+    const TRecordLayout* m_layout;
+    int m_index;
 };
 
 // The last key of the list find of one kind of screen, shared by every use
@@ -226,13 +228,10 @@ class TCriteria {
 public:
     void add(const QString& field, const QString& typed);
     int activeCount() const { return int(m_active.size()); }
-    // The fields of the active criteria, in the order they were added.
-    QStringList fields() const;
-    // values are the active criteria's fields, in the order of fields().
-    bool matches(const QStringList& values) const;
-    // The active criteria's keys in lower case and Windows-1252, in the
-    // order of fields(); nothing for a key no stored text can hold.
-    QList<std::optional<QByteArray>> keyBytes() const;
+    // The test of a record of layout against every active criterion, on its
+    // stored bytes: fields are found once, nothing is decoded. A key no
+    // stored text can hold matches no record.
+    std::function<bool(const char* record)> recordTest(const TRecordLayout& layout) const;
 
 private:
     struct TActive {
@@ -257,11 +256,8 @@ struct TPick {
 // How a screen fills its list from an archive.
 struct TListSource {
     const TRecordLayout* layout = nullptr;
-    // Decoded first and handed to pick; pick may be empty (every record is taken).
-    QStringList testFields;
-    std::function<TPick(const QStringList& values)> pick;
-    // Instead of the two above: a pick that reads the record's bytes itself,
-    // so that nothing is decoded for the records it leaves.
+    // Reads the record's bytes itself, so that nothing is decoded for the
+    // records it leaves; may be empty (every record is taken).
     std::function<TPick(const char* record)> pickRecord;
     // The line layouts; a taken record's line is built by the one its pick
     // names, straight from the record's bytes.

@@ -598,23 +598,8 @@ TListSource CriteriaSource(const TRecordLayout& layout, const TCriteria& criteri
     TListSource source;
     source.layout = &layout;
     if (criteria.activeCount() > 0) {
-        // Each criterion against its field's stored bytes: nothing is decoded.
-        std::vector<std::pair<TStoredField, QByteArray>> tests;
-        bool possible = true;
-        const QStringList fields = criteria.fields();
-        const QList<std::optional<QByteArray>> keys = criteria.keyBytes();
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            possible = possible && keys.at(i).has_value();
-            tests.emplace_back(TStoredField(layout, fields.at(i)), keys.at(i).value_or(QByteArray()));
-        }
-        source.pickRecord = [tests = std::move(tests), possible](const char* record) {
-            if (!possible)
-                return TPick::leave();
-            for (const auto& [field, key] : tests) {
-                if (!ContainsLoweredBytes(field.in(record), key))
-                    return TPick::leave();
-            }
-            return TPick::take();
+        source.pickRecord = [test = criteria.recordTest(layout)](const char* record) {
+            return test(record) ? TPick::take() : TPick::leave();
         };
     }
     source.lines = {line};

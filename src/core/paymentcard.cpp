@@ -411,12 +411,9 @@ void TPaymentCardEditor::cardLoaded(const TRecord& record)
 void TPaymentCardEditor::completeRecord(TRecord& record)
 {
     // Only the record gets the new sign: txtTotale keeps what was loaded.
-    // A movement's sign says its kind to the register even at zero; a
-    // causale is a template, whose zero is just 0,00.
-    const bool causale = m_pickerMode == QLatin1String("causali");
     record.set(QStringLiteral("Totale"), SignedTotal(optEntrata->isChecked(),
                                                      optUscita->isChecked(), txtImporto->text(),
-                                                     !causale));
+                                                     signsZeroAmount()));
 }
 
 void TPaymentCardEditor::impPagatoreClick()

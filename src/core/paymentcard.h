@@ -111,6 +111,9 @@ protected:
     void prepareSave() override;
     void cardLoaded(const TRecord& record) override;
     void completeRecord(TRecord& record) override;
+    // Whether a zero amount is stored with its direction's sign: a
+    // movement's sign says its kind to the register even at zero.
+    virtual bool signsZeroAmount() const { return true; }
 
 private:
     QString m_pickerMode;

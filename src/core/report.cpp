@@ -205,7 +205,6 @@ QList<TListPage> PaginateList(int lineCount, const TListMetrics& m)
 
 bool RenderListReport(QPagedPaintDevice& printer, const TListReport& report)
 {
-    printer.setPageOrientation(QPageLayout::Landscape);
     TPointPainter p(printer);
     if (!p.active())
         return false;
@@ -276,7 +275,6 @@ TCardStyle OrangeTealCardStyle()
 
 bool RenderCardReport(QPagedPaintDevice& printer, const TCardReport& report)
 {
-    printer.setPageOrientation(QPageLayout::Portrait);
     TPointPainter p(printer);
     if (!p.active())
         return false;

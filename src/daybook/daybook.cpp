@@ -160,15 +160,9 @@ QString YearArchiveName(const QString& year)
 
 TCausaleFilter::TCausaleFilter(const QString& typed)
     : m_typed(typed),
-      m_key(typed.toLower()),
       m_keyBytes(LowerKeyBytes(typed)),
       m_active(!TrimText(typed).isEmpty())
 {
-}
-
-bool TCausaleFilter::matches(const QString& causale) const
-{
-    return !m_active || ContainsLowered(causale, m_key);
 }
 
 bool TCausaleFilter::matches(QByteArrayView causale) const
@@ -256,33 +250,6 @@ TDaybookSelection::TDaybookSelection(const QString& filter, const QDate& start, 
                                      int currentYear)
     : m_filter(filter), m_start(start), m_end(end), m_currentYear(currentYear)
 {
-}
-
-TRegisterPick TDaybookSelection::pick(const QString& causale, const QString& data,
-                                     const QString& totale)
-{
-    if (!m_filter.matches(causale))
-        return TRegisterPick::Left;
-    const QDate date = ParseDate(TrimText(data), m_currentYear);
-    if (!date.isValid()) {
-        ++m_unreadable;
-        return TRegisterPick::Unreadable;
-    }
-    if (date < m_start || date > m_end)
-        return TRegisterPick::Left;
-    const QString amount = TrimText(totale);
-    const std::optional<qint64> cents = AmountCents(amount);
-    if (!cents) {
-        ++m_unreadable;
-        return TRegisterPick::Unreadable;
-    }
-    const QChar sign = amount.at(0);  // a number is never empty
-    m_totals.add(sign, *cents);
-    if (sign == QLatin1Char('+'))
-        return TRegisterPick::Income;
-    if (sign == QLatin1Char('-'))
-        return TRegisterPick::Expense;
-    return TRegisterPick::Unsigned;
 }
 
 TRegisterPick TDaybookSelection::pick(QByteArrayView causale, QByteArrayView data,

@@ -82,15 +82,13 @@ class TCausaleFilter {
 public:
     explicit TCausaleFilter(const QString& typed);
     bool active() const { return m_active; }
-    bool matches(const QString& causale) const;
-    // The same on a stored causale in Windows-1252.
+    // Whether a stored causale in Windows-1252 passes the filter.
     bool matches(QByteArrayView causale) const;
     // The filter as the register's header shows it: trimmed, or "- - -".
     QString caption() const;
 
 private:
     QString m_typed;
-    QString m_key;
     std::optional<QByteArray> m_keyBytes;
     bool m_active;
 };
@@ -137,11 +135,9 @@ public:
 
     const TCausaleFilter& filter() const { return m_filter; }
 
-    // Decides on a movement from its stored Causale, Data and Totale, and
-    // counts the amount of a listed one.
-    TRegisterPick pick(const QString& causale, const QString& data, const QString& totale);
-    // The same on the stored fields in Windows-1252, read without decoding;
-    // date gets the operation date of a listed movement.
+    // Decides on a movement from its stored Causale, Data and Totale in
+    // Windows-1252, read without decoding, and counts the amount of a listed
+    // one; date gets the operation date of a listed movement.
     TRegisterPick pick(QByteArrayView causale, QByteArrayView data, QByteArrayView totale,
                        QDate* date = nullptr);
 

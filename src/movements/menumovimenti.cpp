@@ -44,21 +44,23 @@ TfrmMenuMovimenti::TfrmMenuMovimenti(TfrmMovimenti* editor, QWidget* parent)
     centre->addWidget(section.box);
     // Each imported movement goes to the archive of its own year, so the
     // import does not depend on the year typed.
-    cmdImporta = new QPushButton(QStringLiteral("Importa estratto conto"), this);
-    cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
-    cmdImporta->setCursor(Qt::PointingHandCursor);
-    cmdImporta->setMinimumHeight(btnApriPreventivi->minimumHeight());
-    cmdImporta->setFont(btnApriPreventivi->font());
+    // The import commands, as tall and in the same font as "Apri".
+    auto importCommand = [&](const QString& caption, const QString& name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(btnApriPreventivi->minimumHeight());
+        button->setFont(btnApriPreventivi->font());
+        return button;
+    };
+    cmdImporta = importCommand(QStringLiteral("Importa estratto conto"), QStringLiteral("cmdImporta"));
     // Level with "Apri", which sits 12 pixels above the year box's foot.
     auto* beside = new QWidget(this);
     auto* besideLayout = new QVBoxLayout(beside);
     besideLayout->setContentsMargins(0, 0, 0, 12 + section.box->frameWidth());
     besideLayout->addWidget(cmdImporta);
-    cmdImportaFatture = new QPushButton(QStringLiteral("Importa fatture elettroniche"), this);
-    cmdImportaFatture->setObjectName(QStringLiteral("cmdImportaFatture"));
-    cmdImportaFatture->setCursor(Qt::PointingHandCursor);
-    cmdImportaFatture->setMinimumHeight(btnApriPreventivi->minimumHeight());
-    cmdImportaFatture->setFont(btnApriPreventivi->font());
+    cmdImportaFatture = importCommand(QStringLiteral("Importa fatture elettroniche"),
+                                      QStringLiteral("cmdImportaFatture"));
     besideLayout->addWidget(cmdImportaFatture);
     centre->addSpacing(24);
     centre->addWidget(beside, 0, Qt::AlignBottom);

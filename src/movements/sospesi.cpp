@@ -1,5 +1,6 @@
 #include "movements/sospesi.h"
 
+#include "core/cp1252.h"
 #include "core/services.h"
 #include "core/textutils.h"
 #include "movements/movimenti.h"
@@ -8,31 +9,34 @@
 #include <QLabel>
 #include <QPushButton>
 
-bool IsDue(const QDate& dueDate, int noticeDays, const QString& saldato, const QDate& today)
+bool IsDue(const QDate& dueDate, int noticeDays, const QDate& today)
 {
-    return TrimText(saldato) == kFlagNo && dueDate.addDays(-qint64(noticeDays)) <= today;
+    return dueDate.addDays(-qint64(noticeDays)) <= today;
 }
 
-TPick DuePick(const QStringList& values, const QDate& today)
+TPick DuePick(const TDueFields& movement, const QDate& today)
 {
-    const QString& saldato = values.at(2);
-    if (TrimText(saldato) != kFlagNo)
+    static const QByteArray no = ToCp1252(kFlagNo);
+    if (TrimBytes(movement.saldato) != no)
         return TPick::leave();
-    const QDate due = ParseDate(values.at(0), today.year());
-    bool number = false;
-    const int notice = values.at(1).toInt(&number);
-    if (!due.isValid() || !number)
+    const QDate due = ParseDate(movement.dataSca, today.year());
+    const std::optional<int> notice = WholeNumber(movement.preavviso);
+    if (!due.isValid() || !notice)
         return TPick::unreadable();
-    return IsDue(due, notice, saldato, today) ? TPick::take() : TPick::leave();
+    return IsDue(due, *notice, today) ? TPick::take() : TPick::leave();
 }
 
 TListSource DueSource(const QDate& today)
 {
     TListSource source;
     source.layout = &kMovementLayout;
-    source.testFields = {QStringLiteral("DataSca"), QStringLiteral("Preavviso"),
-                         QStringLiteral("Saldato")};
-    source.pick = [today](const QStringList& values) { return DuePick(values, today); };
+    // Three fields read as stored, none decoded: the rule needs no more.
+    source.pickRecord = [today, dataSca = TStoredField(kMovementLayout, QStringLiteral("DataSca")),
+                         preavviso = TStoredField(kMovementLayout, QStringLiteral("Preavviso")),
+                         saldato = TStoredField(kMovementLayout, QStringLiteral("Saldato"))](
+                            const char* record) {
+        return DuePick({dataSca.in(record), preavviso.in(record), saldato.in(record)}, today);
+    };
     source.lines = {MovementRow()};
     return source;
 }

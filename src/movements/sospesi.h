@@ -6,13 +6,19 @@
 
 class TfrmMovimenti;
 
-// A movement is listed from the first day of its notice period on (also
-// after its due date) while it is not settled.
-bool IsDue(const QDate& dueDate, int noticeDays, const QString& saldato, const QDate& today);
-// The pick of the due payments summary over DataSca, Preavviso and Saldato:
-// a settled movement is left out whatever its dates say; a due date or a
-// notice that cannot be read makes the record unreadable.
-TPick DuePick(const QStringList& values, const QDate& today);
+// A movement not settled is listed from the first day of its notice period
+// on (also after its due date).
+bool IsDue(const QDate& dueDate, int noticeDays, const QDate& today);
+// The stored fields the summary reads of a movement, in Windows-1252.
+struct TDueFields {
+    QByteArrayView dataSca;
+    QByteArrayView preavviso;
+    QByteArrayView saldato;
+};
+// The pick of the due payments summary: a movement whose Saldato is not
+// "No" is left out whatever its dates say; a due date or a notice that cannot be
+// read makes the record unreadable.
+TPick DuePick(const TDueFields& movement, const QDate& today);
 TListSource DueSource(const QDate& today);
 
 // The due and overdue payments not yet settled, in the year archive of the

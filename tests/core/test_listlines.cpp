@@ -24,7 +24,7 @@ private slots:
     void criteria_data();
     void criteria();
     void fillSkipsUnreadableAndKeepsRecordNumbers();
-    void fillDecodesFieldsSharedByTestAndLine();
+    void fillReadsFieldsSharedByTestAndLine();
     void fillCreatesMissingArchiveAndFailsOnFolder();
 };
 
@@ -377,14 +377,17 @@ void TestListLines::criteria()
     QFETCH(QStringList, values);
     QFETCH(int, active);
     QFETCH(bool, matches);
+    // A record of two text fields holding the values.
+    static constexpr TLayoutTable kTable(std::array<TFieldDef, 2>{{{"F1", 50}, {"F2", 50}}});
+    static const TRecordLayout layout(kTable);
+    TRecord record(layout);
+    record.set(QStringLiteral("F1"), values.at(0));
+    record.set(QStringLiteral("F2"), values.at(1));
     TCriteria criteria;
     criteria.add(QStringLiteral("F1"), typed.at(0));
     criteria.add(QStringLiteral("F2"), typed.at(1));
     QCOMPARE(criteria.activeCount(), active);
-    QStringList activeValues;
-    for (const QString& field : criteria.fields())
-        activeValues << values.at(field == QLatin1String("F1") ? 0 : 1);
-    QCOMPARE(criteria.matches(activeValues), matches);
+    QCOMPARE(criteria.recordTest(layout)(record.bytes().constData()), matches);
 }
 
 namespace {
@@ -420,13 +423,14 @@ void TestListLines::fillSkipsUnreadableAndKeepsRecordNumbers()
                         causaleRecord("Gas", "x"), causaleRecord("Telefono", "6,00")});
     TListSource source;
     source.layout = &kCausaleLayout;
-    source.testFields = {QStringLiteral("Causale"), QStringLiteral("Importo")};
-    source.pick = [](const QStringList& v) {
-        if (v.at(0).isEmpty())
+    source.pickRecord = [causale = TStoredField(kCausaleLayout, QStringLiteral("Causale")),
+                         importo = TStoredField(kCausaleLayout, QStringLiteral("Importo"))](
+                            const char* record) {
+        if (causale.in(record).isEmpty())
             return TPick::leave();
-        if (v.at(1) == QLatin1String("x"))
+        if (importo.in(record) == "x")
             return TPick::unreadable();
-        return TPick::take(v.at(0) == QLatin1String("Acqua") ? 1 : 0);
+        return TPick::take(causale.in(record) == "Acqua" ? 1 : 0);
     };
     source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"), 8),
                                 TLinePiece::field(QStringLiteral("Totale"))},
@@ -443,7 +447,7 @@ void TestListLines::fillSkipsUnreadableAndKeepsRecordNumbers()
     QCOMPARE(fill.lines.record(2), 6);
 }
 
-void TestListLines::fillDecodesFieldsSharedByTestAndLine()
+void TestListLines::fillReadsFieldsSharedByTestAndLine()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Causali.pro"));
@@ -453,9 +457,8 @@ void TestListLines::fillDecodesFieldsSharedByTestAndLine()
     criteria.add(QStringLiteral("Causale"), QStringLiteral("AFFITTO"));
     TListSource source;
     source.layout = &kCausaleLayout;
-    source.testFields = criteria.fields();
-    source.pick = [&](const QStringList& v) {
-        return criteria.matches(v) ? TPick::take() : TPick::leave();
+    source.pickRecord = [test = criteria.recordTest(kCausaleLayout)](const char* record) {
+        return test(record) ? TPick::take() : TPick::leave();
     };
     source.lines = {TLineLayout{TLinePiece::field(QStringLiteral("Causale"), 14),
                                 TLinePiece::field(QStringLiteral("Importo"))}};

@@ -1,3 +1,4 @@
+#include "core/cp1252.h"
 #include "movementfixture.h"
 #include "movements/movimenti.h"
 #include "movements/sospesi.h"
@@ -94,7 +95,8 @@ void TestSospesi::dueRule()
     QFETCH(QString, saldato);
     QFETCH(QDate, today);
     QFETCH(int, verdict);
-    QCOMPARE(int(DuePick({dataSca, preavviso, saldato}, today).verdict), verdict);
+    QCOMPARE(int(DuePick({ToCp1252(dataSca), ToCp1252(preavviso), ToCp1252(saldato)}, today).verdict),
+             verdict);
 }
 
 void TestSospesi::listsDuePaymentsAndSaysWhatItSkipped()
