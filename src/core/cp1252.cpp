@@ -25,6 +25,18 @@ char encode(char32_t c)
 
 QByteArray ToCp1252(const QString& text)
 {
+    // Most texts hold only characters Windows-1252 shares with Latin-1:
+    // their bytes are their Latin-1 ones.
+    bool shared = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+            shared = false;
+            break;
+        }
+    }
+    if (shared)
+        return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4())

@@ -181,8 +181,20 @@ QDate ParseDate(QByteArrayView cp1252, int currentYear)
 
 QString CentsText(qint64 cents)
 {
-    const qint64 value = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1,%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
+    // Written by hand: an import writes it a few times for every line.
+    quint64 rest = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    char text[24];
+    int at = int(sizeof text);
+    const int fraction = int(rest % 100);
+    rest /= 100;
+    text[--at] = char('0' + fraction % 10);
+    text[--at] = char('0' + fraction / 10);
+    text[--at] = ',';
+    do {
+        text[--at] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    return QString::fromLatin1(text + at, int(sizeof text) - at);
 }
 
 QString SignedCentsText(qint64 cents)

@@ -19,6 +19,8 @@ private slots:
     void isDate();
     void twoDigitYears();
     void cp1252RoundTrip();
+    void centsText_data();
+    void centsText();
 };
 
 void TestTextUtils::trim()
@@ -228,6 +230,30 @@ void TestTextUtils::cp1252RoundTrip()
         if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
             QCOMPARE(ToCp1252(decoded), QByteArray(1, c));
     }
+}
+
+void TestTextUtils::centsText_data()
+{
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("signedText");
+    QTest::newRow("zero") << qint64(0) << "0,00" << "+0,00";
+    QTest::newRow("cents only") << qint64(-5) << "0,05" << "-0,05";
+    QTest::newRow("no grouping") << qint64(123456789) << "1234567,89" << "+1234567,89";
+    QTest::newRow("largest") << std::numeric_limits<qint64>::min() << "92233720368547758,08"
+                             << "-92233720368547758,08";
+}
+
+void TestTextUtils::centsText()
+{
+    QFETCH(qint64, cents);
+    QFETCH(QString, text);
+    QFETCH(QString, signedText);
+    QCOMPARE(CentsText(cents), text);
+    QCOMPARE(SignedCentsText(cents), signedText);
+    // Read back as it was written.
+    if (cents != std::numeric_limits<qint64>::min())
+        QCOMPARE(AmountCents(signedText), std::optional<qint64>(cents));
 }
 
 QTEST_GUILESS_MAIN(TestTextUtils)
