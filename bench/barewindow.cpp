@@ -1,7 +1,7 @@
 // The yardstick of the first-window section: a Qt program that shows one
 // label and says when it was first painted, as the program does.
 
-#include "core/firstwindow.h"
+#include "ui/firstwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,9 +7,9 @@
 
 #include "benchsupport.h"
 
-#include "core/exportfile.h"
-#include "core/exportscreen.h"
-#include "core/services.h"
+#include "storage/exportfile.h"
+#include "ui/exportscreen.h"
+#include "ui/services.h"
 #include "movements/expmovimenti.h"
 #include "movements/movimenti.h"
 #include "unpaid/insoluti.h"

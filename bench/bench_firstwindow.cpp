@@ -4,7 +4,7 @@
 
 #include "benchsupport.h"
 
-#include "core/firstwindow.h"
+#include "ui/firstwindow.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

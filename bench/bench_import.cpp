@@ -6,8 +6,8 @@
 
 #include "benchsupport.h"
 
-#include "core/layouts.h"
-#include "core/textutils.h"
+#include "storage/layouts.h"
+#include "storage/textutils.h"
 #include "imports/archiveimport.h"
 #include "imports/statementimport.h"
 

@@ -5,7 +5,7 @@
 
 #include "benchsupport.h"
 
-#include "core/listscreen.h"
+#include "ui/listscreen.h"
 #include "movements/movimenti.h"
 #include "movements/sospesi.h"
 #include "movements/trovamovimenti.h"

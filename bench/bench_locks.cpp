@@ -5,9 +5,9 @@
 
 #include "benchsupport.h"
 
-#include "core/filelock.h"
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/filelock.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

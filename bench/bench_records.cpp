@@ -2,8 +2,8 @@
 
 #include "benchsupport.h"
 
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "benchsupport.h"
 
-#include "core/listscreen.h"
+#include "ui/listscreen.h"
 #include "registry/anagrafica.h"
 #include "registry/darinnovare.h"
 #include "registry/expclienti.h"

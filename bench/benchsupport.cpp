@@ -1,8 +1,8 @@
 #include "benchsupport.h"
 
-#include "core/exportscreen.h"
-#include "core/layouts.h"
-#include "core/listscreen.h"
+#include "ui/exportscreen.h"
+#include "storage/layouts.h"
+#include "ui/listscreen.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 // same process: the plain read of the archive it scans, or a plain write of
 // the bytes it writes.
 
-#include "core/services.h"
+#include "ui/services.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "core/firstwindow.h"
-#include "core/interface.h"
+#include "ui/firstwindow.h"
+#include "ui/interface.h"
 #include "shell/screens.h"
 
 #include <QApplication>

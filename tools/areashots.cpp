@@ -6,9 +6,9 @@
 #include "areashots.h"
 
 #include "causali/causali.h"
-#include "core/layouts.h"
-#include "core/recordfile.h"
-#include "core/services.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
 #include "daybook/menubilancio.h"
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"

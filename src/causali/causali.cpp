@@ -5,9 +5,9 @@
 #include "causali/trovacausali.h"
 #include "checks/fieldcheck.h"
 #include "checks/partitaiva.h"
-#include "core/paymentcard.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/paymentcard.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 

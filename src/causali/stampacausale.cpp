@@ -1,8 +1,8 @@
 #include "causali/stampacausale.h"
 
 #include "causali/causali.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 
 
 TCardReport CausaleCardReport(const TCausaleCardTexts& texts, const QDateTime& when)

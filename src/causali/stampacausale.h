@@ -3,8 +3,8 @@
 // The causale card print: the card's content as plain data, and the small
 // dialog that prints the card standing on the causale editor.
 
-#include "core/cardprint.h"
-#include "core/report.h"
+#include "ui/cardprint.h"
+#include "ui/report.h"
 
 
 class TfrmCausali;

@@ -1,10 +1,10 @@
 #include "causali/trovacausali.h"
-#include "core/textutils.h"
+#include "storage/textutils.h"
 
 #include "causali/causali.h"
-#include "core/paymentcard.h"
-#include "core/recordfile.h"
-#include "core/services.h"
+#include "ui/paymentcard.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
 
 #include <QLabel>
 #include <QLineEdit>

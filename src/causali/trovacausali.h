@@ -6,8 +6,8 @@
 // "causali" loads it into the causale editor as the card on screen,
 // "movimenti" fills the template fields of the movement card on screen.
 
-#include "core/layouts.h"
-#include "core/listscreen.h"
+#include "storage/layouts.h"
+#include "ui/listscreen.h"
 
 class QLabel;
 

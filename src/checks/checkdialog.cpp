@@ -1,7 +1,7 @@
 #include "checks/checkdialog.h"
 
-#include "core/services.h"
-#include "core/widgets.h"
+#include "ui/services.h"
+#include "ui/widgets.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -4,8 +4,8 @@
 // input in a large fixed-pitch font, "Controlla" and "Chiudi". Each checker
 // names its input and says what "Controlla" shows.
 
-#include "checks/checks.h"
-#include "core/inputrules.h"
+#include "storage/checks.h"
+#include "ui/inputrules.h"
 
 #include <QDialog>
 

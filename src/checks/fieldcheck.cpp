@@ -2,7 +2,7 @@
 
 #include "checks/codfisc.h"
 #include "checks/partitaiva.h"
-#include "core/textutils.h"
+#include "storage/textutils.h"
 
 void CheckFiscalCodeField(QWidget* owner, const QString& text)
 {

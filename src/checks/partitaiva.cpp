@@ -1,6 +1,6 @@
 #include "checks/partitaiva.h"
 
-#include "core/services.h"
+#include "ui/services.h"
 
 #include <QLineEdit>
 

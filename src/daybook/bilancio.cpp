@@ -1,8 +1,8 @@
 #include "daybook/bilancio.h"
 
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 

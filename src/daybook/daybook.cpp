@@ -1,7 +1,7 @@
 #include "daybook/daybook.h"
 
-#include "core/layouts.h"
-#include "core/textutils.h"
+#include "storage/layouts.h"
+#include "storage/textutils.h"
 
 #include <algorithm>
 

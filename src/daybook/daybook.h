@@ -7,8 +7,8 @@
 // Money is kept in integer cents; the stored amounts carry two decimals, so
 // the totals are exact however many movements they add up.
 
-#include "core/listlines.h"
-#include "core/services.h"
+#include "storage/listlines.h"
+#include "ui/services.h"
 
 #include <QDate>
 #include <QString>

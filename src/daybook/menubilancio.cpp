@@ -1,10 +1,10 @@
 #include "daybook/menubilancio.h"
 
-#include "core/inputrules.h"
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
-#include "core/yearmenu.h"
+#include "ui/inputrules.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
+#include "ui/yearmenu.h"
 #include "daybook/bilancio.h"
 
 #include <QApplication>

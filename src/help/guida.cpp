@@ -1,9 +1,9 @@
 #include "help/guida.h"
 
-#include "core/services.h"
-#include "core/widgets.h"
+#include "ui/services.h"
+#include "ui/widgets.h"
 #include "help/helptopics.h"
-#include "help/shellwindow.h"
+#include "ui/shellwindow.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

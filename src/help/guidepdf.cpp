@@ -1,8 +1,8 @@
 #include "help/guidepdf.h"
 
 #include "help/helptopics.h"
-#include "help/installation.h"
-#include "help/shellwindow.h"
+#include "storage/installation.h"
+#include "ui/shellwindow.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,9 +1,9 @@
 #include "help/splash.h"
 
-#include "core/services.h"
-#include "core/widgets.h"
-#include "help/installation.h"
-#include "help/shellwindow.h"
+#include "ui/services.h"
+#include "ui/widgets.h"
+#include "storage/installation.h"
+#include "ui/shellwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "imports/archiveimport.h"
 
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 
 #include <QVarLengthArray>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // a text takes once stored, which movements are there already, and the
 // append of new ones, each to the archive of its own year.
 
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 
 #include <QByteArray>
 #include <QFile>

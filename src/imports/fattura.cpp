@@ -1,8 +1,8 @@
 #include "imports/fattura.h"
 
-#include "core/report.h"
-#include "core/services.h"
-#include "core/widgets.h"
+#include "ui/report.h"
+#include "ui/services.h"
+#include "ui/widgets.h"
 #include "imports/invoiceimport.h"
 #include "imports/invoiceview.h"
 

@@ -1,9 +1,9 @@
 #include "imports/fatturapa.h"
 
-#include "checks/checks.h"
-#include "core/cp1252.h"
-#include "core/paymentcard.h"
-#include "core/textutils.h"
+#include "storage/checks.h"
+#include "storage/cp1252.h"
+#include "ui/paymentcard.h"
+#include "storage/textutils.h"
 #include "imports/archiveimport.h"
 
 #include <QSet>

@@ -10,7 +10,7 @@
 // path is ever taken from inside a zip or an invoice, and a DTD or an entity
 // declaration makes the file refused, so no entity is expanded or fetched.
 
-#include "core/layouts.h"
+#include "storage/layouts.h"
 
 #include <QByteArray>
 #include <QDate>

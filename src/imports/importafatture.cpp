@@ -1,11 +1,11 @@
 #include "imports/importafatture.h"
 
-#include "core/exportscreen.h"
-#include "core/inputrules.h"
-#include "core/recordfile.h"
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
+#include "ui/exportscreen.h"
+#include "ui/inputrules.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
 #include "imports/fattura.h"
 #include "imports/invoiceview.h"
 

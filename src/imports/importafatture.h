@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imports/importscreen.h"
+#include "ui/importscreen.h"
 #include "imports/invoiceimport.h"
 
 #include <QAbstractTableModel>

@@ -1,10 +1,10 @@
 #include "imports/importamovimenti.h"
 
-#include "core/exportscreen.h"
-#include "core/recordfile.h"
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
+#include "ui/exportscreen.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

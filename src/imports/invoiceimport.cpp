@@ -1,8 +1,8 @@
 #include "imports/invoiceimport.h"
 
-#include "core/recordfile.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "imports/archiveimport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "imports/invoiceview.h"
 
-#include "core/textutils.h"
+#include "storage/textutils.h"
 
 namespace {
 

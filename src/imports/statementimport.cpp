@@ -2,11 +2,11 @@
 
 #include "imports/archiveimport.h"
 
-#include "core/cp1252.h"
-#include "core/paymentcard.h"
-#include "core/recordfile.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "storage/cp1252.h"
+#include "ui/paymentcard.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 
 #include <QCryptographicHash>
 #include <QFile>

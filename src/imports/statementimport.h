@@ -7,7 +7,7 @@
 // texts to a movement already there, or to an earlier line, is left out; a
 // line that pays a due payment of the archives settles it instead.
 
-#include "core/layouts.h"
+#include "storage/layouts.h"
 #include "imports/archiveimport.h"
 
 #include <QDate>

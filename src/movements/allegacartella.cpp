@@ -1,9 +1,9 @@
 #include "movements/allegacartella.h"
 
-#include "core/dialogs.h"
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
+#include "ui/dialogs.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

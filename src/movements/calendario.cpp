@@ -1,8 +1,8 @@
 #include "movements/calendario.h"
 
-#include "core/inputrules.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/inputrules.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "movements/movimenti.h"
 
 #include <QApplication>

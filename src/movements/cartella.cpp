@@ -1,8 +1,8 @@
 #include "movements/cartella.h"
 
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
 
 #include <QDir>
 #include <QHBoxLayout>

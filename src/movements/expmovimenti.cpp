@@ -1,6 +1,6 @@
 #include "movements/expmovimenti.h"
 
-#include "core/textutils.h"
+#include "storage/textutils.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "movements/movimenti.h"

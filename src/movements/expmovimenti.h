@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/exportscreen.h"
+#include "ui/exportscreen.h"
 
 class TfrmMovimenti;
 

@@ -1,11 +1,11 @@
 #include "movements/menumovimenti.h"
 
-#include "core/dialogs.h"
-#include "core/inputrules.h"
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
-#include "core/yearmenu.h"
+#include "ui/dialogs.h"
+#include "ui/inputrules.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
+#include "ui/yearmenu.h"
 #include "movements/movimenti.h"
 #include "help/guida.h"
 

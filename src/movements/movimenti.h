@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/paymentcard.h"
+#include "ui/paymentcard.h"
 
 #include <QCheckBox>
 #include <QLabel>

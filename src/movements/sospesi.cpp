@@ -1,8 +1,8 @@
 #include "movements/sospesi.h"
 
-#include "core/cp1252.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "storage/cp1252.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "movements/movimenti.h"
 #include "movements/trovamovimenti.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cardprint.h"
-#include "core/report.h"
+#include "ui/cardprint.h"
+#include "ui/report.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "movements/trovamovimenti.h"
 
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "movements/movimenti.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cardeditor.h"
+#include "ui/cardeditor.h"
 #include "registry/registrycard.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "registry/darinnovare.h"
 
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "registry/anagrafica.h"
 #include "registry/trovaclienti.h"
 

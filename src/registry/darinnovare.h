@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/listscreen.h"
+#include "ui/listscreen.h"
 
 #include <QDate>
 

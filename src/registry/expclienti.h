@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/exportscreen.h"
+#include "ui/exportscreen.h"
 
 // The registry export: every card of Anagrafica.pro, in file order, into
 // "Anagrafica.xls", 25 columns each.

@@ -1,6 +1,6 @@
 #include "registry/registrycard.h"
 
-#include "core/textutils.h"
+#include "storage/textutils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // printed card. Everything works on the card's texts as they stand on screen,
 // keyed by record field name ("Cognome", "Rata", "File01", ...).
 
-#include "core/report.h"
+#include "ui/report.h"
 
 #include <QDateTime>
 #include <QHash>

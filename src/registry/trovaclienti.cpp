@@ -1,8 +1,8 @@
 #include "registry/trovaclienti.h"
 
-#include "core/recordfile.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "registry/anagrafica.h"
 #include "registry/registrycard.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layouts.h"
-#include "core/listscreen.h"
+#include "storage/layouts.h"
+#include "ui/listscreen.h"
 
 #include <QList>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "shell/avvio.h"
 
-#include "core/services.h"
-#include "core/widgets.h"
+#include "ui/services.h"
+#include "ui/widgets.h"
 #include "help/guida.h"
 #include "help/info.h"
-#include "help/installation.h"
+#include "storage/installation.h"
 #include "help/splash.h"
 
 #include <QCloseEvent>

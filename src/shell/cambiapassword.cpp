@@ -1,11 +1,11 @@
 #include "shell/cambiapassword.h"
 
-#include "core/inputrules.h"
-#include "core/services.h"
-#include "core/textutils.h"
-#include "core/widgets.h"
-#include "shell/passwordstore.h"
-#include "help/shellwindow.h"
+#include "ui/inputrules.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
+#include "ui/widgets.h"
+#include "storage/passwordstore.h"
+#include "ui/shellwindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // there (maybe changed by the user) is never touched.
 // Usage: contavia_initpassword <installation folder>
 
-#include "shell/passwordstore.h"
+#include "storage/passwordstore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "stats/chart.h"
 
-#include "core/report.h"
+#include "ui/report.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

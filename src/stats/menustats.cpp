@@ -1,7 +1,7 @@
 #include "stats/menustats.h"
 
-#include "core/services.h"
-#include "core/textutils.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "stats/statswindow.h"

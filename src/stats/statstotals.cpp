@@ -1,8 +1,8 @@
 #include "stats/statstotals.h"
 
-#include "core/layouts.h"
-#include "core/recordfile.h"
-#include "core/textutils.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
+#include "storage/textutils.h"
 
 #include <algorithm>
 

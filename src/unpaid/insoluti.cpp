@@ -1,8 +1,8 @@
 #include "unpaid/insoluti.h"
 
-#include "core/cp1252.h"
-#include "core/services.h"
-#include "core/textutils.h"
+#include "storage/cp1252.h"
+#include "ui/services.h"
+#include "storage/textutils.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "unpaid/menuinsoluti.h"

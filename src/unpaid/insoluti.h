@@ -3,7 +3,7 @@
 // The unpaid-payments summaries: the movements of a year that fell due and
 // are not settled, as income, expense or both, each an export screen.
 
-#include "core/exportscreen.h"
+#include "ui/exportscreen.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/yearmenu.h"
+#include "ui/yearmenu.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "filebytes.h"
 #include "causali/causali.h"
-#include "core/dialogs.h"
-#include "core/layouts.h"
-#include "core/listlines.h"
+#include "ui/dialogs.h"
+#include "storage/layouts.h"
+#include "storage/listlines.h"
 #include "scriptedservices.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "causali/causali.h"
 #include "causali/expcausali.h"
 #include "calcreader.h"
-#include "core/layouts.h"
+#include "storage/layouts.h"
 #include "exportfixture.h"
 #include "scriptedservices.h"
 

@@ -3,7 +3,7 @@
 // Records built alike by the lock tests and by their helper process, so a
 // test can tell byte for byte who wrote what.
 
-#include "core/layouts.h"
+#include "storage/layouts.h"
 
 // The i-th movement appended by writer w: every text field full, so two
 // records differ almost everywhere.

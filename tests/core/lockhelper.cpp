@@ -18,8 +18,8 @@
 //
 // Exit status 1 and a line on stderr on failure.
 
-#include "core/filelock.h"
-#include "core/recordfile.h"
+#include "storage/filelock.h"
+#include "storage/recordfile.h"
 #include "lockfixture.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "core/cp1252.h"
-#include "core/exportfile.h"
-#include "core/filelock.h"
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/cp1252.h"
+#include "storage/exportfile.h"
+#include "storage/filelock.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 #include "exportfixture.h"
 #include "lockfixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/exportscreen.h"
-#include "core/layouts.h"
+#include "ui/exportscreen.h"
+#include "storage/layouts.h"
 #include "exportfixture.h"
 #include "filebytes.h"
 #include "scriptedservices.h"

@@ -1,8 +1,8 @@
 // Two copies of the program on one archive: each of them a process of its own.
 
 #include "filebytes.h"
-#include "core/filelock.h"
-#include "core/recordfile.h"
+#include "storage/filelock.h"
+#include "storage/recordfile.h"
 #include "lockfixture.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "core/inputrules.h"
-#include "core/widgets.h"
+#include "ui/inputrules.h"
+#include "ui/widgets.h"
 #include "presssteps.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // What every screen gets from start-up: Qt's own texts in Italian, and push
 // buttons that answer Enter and show their focus.
 
-#include "core/interface.h"
+#include "ui/interface.h"
 #include "heldescape.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "core/cp1252.h"
-#include "core/listlines.h"
-#include "core/recordfile.h"
+#include "storage/cp1252.h"
+#include "storage/listlines.h"
+#include "storage/recordfile.h"
 #include "filebytes.h"
 
 #include <QTemporaryDir>

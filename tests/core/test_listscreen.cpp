@@ -1,5 +1,5 @@
-#include "core/listscreen.h"
-#include "core/recordfile.h"
+#include "ui/listscreen.h"
+#include "storage/recordfile.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
 

@@ -2,13 +2,13 @@
 // movement editor's card and the password file.
 
 #include "filebytes.h"
-#include "core/filelock.h"
-#include "core/recordfile.h"
+#include "storage/filelock.h"
+#include "storage/recordfile.h"
 #include "lockfixture.h"
 #include "movements/movimenti.h"
 #include "scriptedservices.h"
-#include "help/installation.h"
-#include "shell/passwordstore.h"
+#include "storage/installation.h"
+#include "storage/passwordstore.h"
 
 #include <QToolButton>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "filebytes.h"
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 
 #include <QtTest>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "core/services.h"
+#include "ui/services.h"
 #include "scriptedservices.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "core/cp1252.h"
-#include "core/textutils.h"
+#include "storage/cp1252.h"
+#include "storage/textutils.h"
 
 #include <QtTest>
 #include <limits>

@@ -3,8 +3,8 @@
 // A year archive of movements with a date, a causale and a signed amount;
 // every movement has the same payer and beneficiary.
 
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "core/interface.h"
-#include "core/recordfile.h"
+#include "ui/interface.h"
+#include "storage/recordfile.h"
 #include "daybookfixture.h"
 #include "daybook/bilancio.h"
 #include "daybook/menubilancio.h"
@@ -10,7 +10,7 @@
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/password.h"
-#include "shell/passwordstore.h"
+#include "storage/passwordstore.h"
 #include "shell/screens.h"
 
 #include <QApplication>

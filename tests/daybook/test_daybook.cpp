@@ -1,7 +1,7 @@
-#include "core/cp1252.h"
-#include "core/recordfile.h"
+#include "storage/cp1252.h"
+#include "storage/recordfile.h"
 #include "daybookfixture.h"
-#include "core/textutils.h"
+#include "storage/textutils.h"
 #include "daybook/daybook.h"
 
 #include <QTemporaryDir>

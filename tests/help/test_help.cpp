@@ -3,11 +3,11 @@
 
 #include "scriptedservices.h"
 
-#include "core/widgets.h"
+#include "ui/widgets.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 #include "help/info.h"
-#include "help/installation.h"
+#include "storage/installation.h"
 #include "help/splash.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // signed (with a throw-away certificate made here) and zipped (a zip made
 // here), and the hostile files that must give a status and nothing else.
 
-#include "core/cp1252.h"
-#include "core/textutils.h"
+#include "storage/cp1252.h"
+#include "storage/textutils.h"
 #include "imports/fatturapa.h"
 #include "imports/statementimport.h"
 #include "invoicefixture.h"

@@ -2,10 +2,10 @@
 // documents and registry cards it adds, each once; hostile files that add
 // nothing; the year selection's command; the invoice viewer and its print.
 
-#include "core/dialogs.h"
-#include "core/listlines.h"
-#include "core/recordfile.h"
-#include "core/services.h"
+#include "ui/dialogs.h"
+#include "storage/listlines.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
 #include "imports/fattura.h"
 #include "imports/importafatture.h"
 #include "movements/allegacartella.h"

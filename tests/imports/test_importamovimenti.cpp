@@ -2,10 +2,10 @@
 // they add to the year archives, each once, and the import screen driven
 // through its widgets.
 
-#include "core/dialogs.h"
-#include "core/filelock.h"
-#include "core/recordfile.h"
-#include "core/services.h"
+#include "ui/dialogs.h"
+#include "storage/filelock.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
 #include "imports/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"

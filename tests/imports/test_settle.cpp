@@ -3,8 +3,8 @@
 // keep their descriptions, the lines found present whatever the columns,
 // summary lines, malformed OFX, and the choice of each line by keyboard.
 
-#include "core/recordfile.h"
-#include "core/services.h"
+#include "storage/recordfile.h"
+#include "ui/services.h"
 #include "imports/importamovimenti.h"
 #include "imports/invoiceimport.h"
 #include "imports/statementimport.h"

@@ -3,7 +3,7 @@
 // Movement records for the list screen tests: sensible defaults, with the
 // fields a test cares about given by name.
 
-#include "core/layouts.h"
+#include "storage/layouts.h"
 
 #include <QFile>
 #include <QList>

@@ -1,5 +1,5 @@
 #include "calcreader.h"
-#include "core/layouts.h"
+#include "storage/layouts.h"
 #include "exportfixture.h"
 #include "movementfixture.h"
 #include "movements/expmovimenti.h"

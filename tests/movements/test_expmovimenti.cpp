@@ -1,4 +1,4 @@
-#include "core/layouts.h"
+#include "storage/layouts.h"
 #include "exportfixture.h"
 #include "movements/expmovimenti.h"
 #include "movements/movimenti.h"

@@ -1,4 +1,4 @@
-#include "core/cp1252.h"
+#include "storage/cp1252.h"
 #include "movementfixture.h"
 #include "movements/movimenti.h"
 #include "movements/sospesi.h"

@@ -4,7 +4,7 @@
 // straight into Anagrafica.pro, and a way to drive a modal screen through
 // the scripted services.
 
-#include "core/layouts.h"
+#include "storage/layouts.h"
 #include "scriptedservices.h"
 
 #include <QAbstractButton>

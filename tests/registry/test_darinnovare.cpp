@@ -1,4 +1,4 @@
-#include "core/cp1252.h"
+#include "storage/cp1252.h"
 #include "pdftext.h"
 #include "registry/anagrafica.h"
 #include "registry/darinnovare.h"

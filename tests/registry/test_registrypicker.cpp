@@ -1,5 +1,5 @@
 #include "causali/causali.h"
-#include "core/dialogs.h"
+#include "ui/dialogs.h"
 #include "movements/movimenti.h"
 #include "registry/trovaclienti.h"
 #include "registryfixture.h"

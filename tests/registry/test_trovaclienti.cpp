@@ -1,4 +1,4 @@
-#include "core/recordfile.h"
+#include "storage/recordfile.h"
 #include "listchecks.h"
 #include "registry/anagrafica.h"
 #include "registry/trovaclienti.h"

@@ -1,10 +1,10 @@
 #include "causali/causali.h"
-#include "core/filelock.h"
+#include "storage/filelock.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/password.h"
-#include "shell/backup.h"
+#include "storage/backup.h"
 #include "shell/screens.h"
 
 #include <QDir>

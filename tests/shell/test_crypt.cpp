@@ -1,10 +1,10 @@
 // The cipher, the comparison form of a typed password, the settings-file
 // editor and the installation's settings.
 
-#include "shell/crypt.h"
-#include "help/inifile.h"
-#include "help/installation.h"
-#include "shell/passwordstore.h"
+#include "storage/crypt.h"
+#include "storage/inifile.h"
+#include "storage/installation.h"
+#include "storage/passwordstore.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "scriptedservices.h"
 
 #include "shell/cambiapassword.h"
-#include "shell/crypt.h"
-#include "help/installation.h"
+#include "storage/crypt.h"
+#include "storage/installation.h"
 #include "shell/password.h"
-#include "shell/passwordstore.h"
+#include "storage/passwordstore.h"
 
 #include <QDir>
 #include <QFile>

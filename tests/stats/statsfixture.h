@@ -2,8 +2,8 @@
 
 // Year archives written for the statistics tests.
 
-#include "core/layouts.h"
-#include "core/recordfile.h"
+#include "storage/layouts.h"
+#include "storage/recordfile.h"
 
 #include <QString>
 #include <initializer_list>

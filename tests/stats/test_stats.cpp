@@ -1,4 +1,4 @@
-#include "core/report.h"
+#include "ui/report.h"
 #include "help/helptopics.h"
 #include "pdftext.h"
 #include "scriptedservices.h"

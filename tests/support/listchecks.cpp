@@ -1,6 +1,6 @@
 #include "listchecks.h"
 
-#include "core/listscreen.h"
+#include "ui/listscreen.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
 

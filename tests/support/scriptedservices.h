@@ -3,7 +3,7 @@
 // Test double for TServices: answers every modal from a script, records
 // every call, and keeps the clock and installation folder under control.
 
-#include "core/services.h"
+#include "ui/services.h"
 
 #include <QDialog>
 #include <QList>

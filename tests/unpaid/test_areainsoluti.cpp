@@ -1,8 +1,8 @@
-#include "help/installation.h"
+#include "storage/installation.h"
 #include "scriptedservices.h"
 #include "shell/avvio.h"
 #include "shell/password.h"
-#include "shell/passwordstore.h"
+#include "storage/passwordstore.h"
 #include "shell/screens.h"
 #include "unpaid/menuinsoluti.h"
 

@@ -1,4 +1,4 @@
-#include "core/layouts.h"
+#include "storage/layouts.h"
 #include "scriptedservices.h"
 #include "unpaid/insoluti.h"
 #include "unpaid/menuinsoluti.h"
