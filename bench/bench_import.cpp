@@ -8,8 +8,8 @@
 
 #include "storage/layouts.h"
 #include "storage/textutils.h"
-#include "imports/archiveimport.h"
-#include "imports/statementimport.h"
+#include "matching/archiveimport.h"
+#include "formats/statement/statement.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 
 #include "benchsupport.h"
 
-#include "imports/fatturapa.h"
-#include "imports/invoiceimport.h"
+#include "formats/fatturapa/fatturapa.h"
+#include "matching/invoiceimport.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/firstwindow.h"
 #include "ui/interface.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 #include <QApplication>
 #include <QIcon>

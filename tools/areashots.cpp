@@ -12,7 +12,7 @@
 #include "daybook/menubilancio.h"
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 #include "unpaid/menuinsoluti.h"
 
 #include <QAbstractButton>

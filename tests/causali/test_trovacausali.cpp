@@ -6,7 +6,7 @@
 #include "movements/movimenti.h"
 #include "pdftext.h"
 #include "scriptedservices.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 #include <QClipboard>
 #include <QTableView>

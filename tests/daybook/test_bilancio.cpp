@@ -8,10 +8,10 @@
 #include "pdftext.h"
 #include "presssteps.h"
 #include "scriptedservices.h"
-#include "shell/avvio.h"
-#include "shell/password.h"
+#include "app/avvio.h"
+#include "app/password.h"
 #include "storage/passwordstore.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "storage/cp1252.h"
 #include "storage/textutils.h"
-#include "imports/fatturapa.h"
-#include "imports/statementimport.h"
+#include "formats/fatturapa/fatturapa.h"
+#include "formats/statement/statement.h"
 #include "invoicefixture.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 
 #include "storage/recordfile.h"
 #include "ui/services.h"
-#include "imports/importamovimenti.h"
-#include "imports/invoiceimport.h"
-#include "imports/statementimport.h"
+#include "banking/importamovimenti.h"
+#include "matching/invoiceimport.h"
+#include "formats/statement/statement.h"
 #include "filebytes.h"
 #include "importfixture.h"
 #include "scriptedservices.h"

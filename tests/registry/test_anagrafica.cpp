@@ -8,7 +8,7 @@
 #include "registry/registrycard.h"
 #include "registryfixture.h"
 #include "scriptedservices.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 #include <QClipboard>
 #include <QPushButton>

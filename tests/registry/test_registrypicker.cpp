@@ -4,7 +4,7 @@
 #include "registry/trovaclienti.h"
 #include "registryfixture.h"
 #include "scriptedservices.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 #include <QLabel>
 #include <QLineEdit>

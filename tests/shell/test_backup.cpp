@@ -2,10 +2,10 @@
 #include "storage/filelock.h"
 #include "filebytes.h"
 #include "scriptedservices.h"
-#include "shell/avvio.h"
-#include "shell/password.h"
+#include "app/avvio.h"
+#include "app/password.h"
 #include "storage/backup.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
 #include "scriptedservices.h"
-#include "shell/avvio.h"
+#include "app/avvio.h"
 #include "storage/passwordstore.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 #include "stats/menustats.h"
 #include "unpaid/menuinsoluti.h"
 

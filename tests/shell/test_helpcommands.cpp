@@ -4,7 +4,7 @@
 
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
-#include "shell/avvio.h"
+#include "app/avvio.h"
 #include "help/guida.h"
 #include "help/helptopics.h"
 

@@ -4,7 +4,7 @@
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
 #include "scriptedservices.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 #include "unpaid/menuinsoluti.h"
 
 #include <QAbstractItemView>

@@ -4,12 +4,12 @@
 #include "movements/movimenti.h"
 #include "registry/anagrafica.h"
 #include "scriptedservices.h"
-#include "shell/avvio.h"
-#include "shell/cambiapassword.h"
+#include "app/avvio.h"
+#include "app/cambiapassword.h"
 #include "storage/installation.h"
-#include "shell/password.h"
+#include "app/password.h"
 #include "storage/passwordstore.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 #include "stats/menustats.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 
 #include "scriptedservices.h"
 
-#include "shell/cambiapassword.h"
+#include "app/cambiapassword.h"
 #include "storage/crypt.h"
 #include "storage/installation.h"
-#include "shell/password.h"
+#include "app/password.h"
 #include "storage/passwordstore.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "storage/installation.h"
 #include "scriptedservices.h"
-#include "shell/avvio.h"
-#include "shell/password.h"
+#include "app/avvio.h"
+#include "app/password.h"
 #include "storage/passwordstore.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 #include "unpaid/menuinsoluti.h"
 
 #include <QApplication>

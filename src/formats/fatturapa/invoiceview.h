@@ -5,7 +5,7 @@
 // its kind, number and date, lines, VAT summary, payments and total. The
 // viewer shows these lines and prints them through the list report.
 
-#include "imports/fatturapa.h"
+#include "formats/fatturapa/fatturapa.h"
 
 #include <QString>
 #include <QStringList>

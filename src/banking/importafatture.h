@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/importscreen.h"
-#include "imports/invoiceimport.h"
+#include "matching/invoiceimport.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "shell/avvio.h"
+#include "app/avvio.h"
 
 #include "ui/services.h"
 #include "ui/widgets.h"

@@ -2,7 +2,7 @@
 // with libarchive. Every file and entry is read within bounds; the names
 // inside a zip are shown, never used as paths.
 
-#include "imports/fatturapa.h"
+#include "formats/fatturapa/fatturapa.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 // line that pays a due payment of the archives settles it instead.
 
 #include "storage/layouts.h"
-#include "imports/archiveimport.h"
+#include "matching/archiveimport.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "imports/importafatture.h"
+#include "banking/importafatture.h"
 
 #include "ui/exportscreen.h"
 #include "ui/inputrules.h"
@@ -6,8 +6,8 @@
 #include "ui/services.h"
 #include "storage/textutils.h"
 #include "ui/widgets.h"
-#include "imports/fattura.h"
-#include "imports/invoiceview.h"
+#include "banking/fattura.h"
+#include "formats/fatturapa/invoiceview.h"
 
 #include <QCheckBox>
 #include <QColor>

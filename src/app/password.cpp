@@ -1,4 +1,4 @@
-#include "shell/password.h"
+#include "app/password.h"
 
 #include "ui/services.h"
 #include "storage/textutils.h"

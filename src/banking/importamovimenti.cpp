@@ -1,4 +1,4 @@
-#include "imports/importamovimenti.h"
+#include "banking/importamovimenti.h"
 
 #include "ui/exportscreen.h"
 #include "storage/recordfile.h"

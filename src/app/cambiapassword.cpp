@@ -1,4 +1,4 @@
-#include "shell/cambiapassword.h"
+#include "app/cambiapassword.h"
 
 #include "ui/inputrules.h"
 #include "ui/services.h"

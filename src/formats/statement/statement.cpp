@@ -1,6 +1,6 @@
-#include "imports/statementimport.h"
+#include "formats/statement/statement.h"
 
-#include "imports/archiveimport.h"
+#include "matching/archiveimport.h"
 
 #include "storage/cp1252.h"
 #include "ui/paymentcard.h"

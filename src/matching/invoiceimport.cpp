@@ -1,9 +1,9 @@
-#include "imports/invoiceimport.h"
+#include "matching/invoiceimport.h"
 
 #include "storage/recordfile.h"
 #include "ui/services.h"
 #include "storage/textutils.h"
-#include "imports/archiveimport.h"
+#include "matching/archiveimport.h"
 
 #include <QDir>
 #include <QFile>

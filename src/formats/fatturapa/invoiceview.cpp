@@ -1,4 +1,4 @@
-#include "imports/invoiceview.h"
+#include "formats/fatturapa/invoiceview.h"
 
 #include "storage/textutils.h"
 

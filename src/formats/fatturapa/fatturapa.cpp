@@ -1,10 +1,10 @@
-#include "imports/fatturapa.h"
+#include "formats/fatturapa/fatturapa.h"
 
 #include "storage/checks.h"
 #include "storage/cp1252.h"
 #include "ui/paymentcard.h"
 #include "storage/textutils.h"
-#include "imports/archiveimport.h"
+#include "matching/archiveimport.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "imports/archiveimport.h"
+#include "matching/archiveimport.h"
 
 #include "ui/services.h"
 #include "storage/textutils.h"

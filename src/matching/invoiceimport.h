@@ -7,7 +7,7 @@
 // reads the files without their attachments and keeps no record: the import
 // reads them again, one at a time, so memory stays small whatever the zip.
 
-#include "imports/fatturapa.h"
+#include "formats/fatturapa/fatturapa.h"
 
 #include <QDate>
 #include <QList>

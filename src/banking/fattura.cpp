@@ -1,10 +1,10 @@
-#include "imports/fattura.h"
+#include "banking/fattura.h"
 
 #include "ui/report.h"
 #include "ui/services.h"
 #include "ui/widgets.h"
-#include "imports/invoiceimport.h"
-#include "imports/invoiceview.h"
+#include "matching/invoiceimport.h"
+#include "formats/fatturapa/invoiceview.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 // An electronic invoice shown as a document, read-only, with "Stampa".
 // Opened from the invoice import's preview and from a card's attachments.
 
-#include "imports/fatturapa.h"
+#include "formats/fatturapa/fatturapa.h"
 
 #include <QDialog>
 

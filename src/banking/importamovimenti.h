@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/importscreen.h"
-#include "imports/statementimport.h"
+#include "formats/statement/statement.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>

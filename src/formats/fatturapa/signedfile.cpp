@@ -3,7 +3,7 @@
 // certificate chain is not (no trust list is at hand), so a valid result
 // claims only that the content is what was signed.
 
-#include "imports/fatturapa.h"
+#include "formats/fatturapa/fatturapa.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
