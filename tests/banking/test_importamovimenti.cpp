@@ -14,7 +14,7 @@
 #include "importfixture.h"
 #include "scriptedservices.h"
 
-#include "../core/lockfixture.h"
+#include "lockfixture.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "importfixture.h"
 #include "scriptedservices.h"
 
-#include "../core/lockfixture.h"
+#include "lockfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
