@@ -4,7 +4,7 @@
 // input in a large fixed-pitch font, "Controlla" and "Chiudi". Each checker
 // names its input and says what "Controlla" shows.
 
-#include "storage/checks.h"
+#include "checks/verdicts.h"
 #include "ui/inputrules.h"
 
 #include <QDialog>

@@ -5,8 +5,6 @@
 // without any screen and accepts any text: wrong lengths, symbols, non-ASCII
 // characters and very long texts simply give a negative result.
 
-#include "ui/services.h"
-
 #include <QString>
 
 // --- Partita IVA ---------------------------------------------------------
@@ -57,20 +55,3 @@ int Vc(const QString& text);
 // Network that issued a card of kind code code whose trimmed number is
 // number; empty when the code or the prefix names no network.
 QString CardNetwork(int code, const QString& number);
-
-// --- Verdicts of the checker dialogs ---------------------------------------
-
-// What a checker shows when "Controlla" is pressed: a box of kind with text.
-// When closes is false the input was refused before checking (wrong length
-// or empty) and the dialog stays open with the focus on its input.
-struct TCheckVerdict {
-    TBoxKind kind = TBoxKind::Warning;
-    QString text;
-    bool closes = true;
-};
-
-// Each takes the input's text exactly as it stands in the dialog.
-TCheckVerdict PartitaIvaVerdict(const QString& input);
-TCheckVerdict CodFiscVerdict(const QString& input);
-TCheckVerdict IbanVerdict(const QString& input);
-TCheckVerdict CartaVerdict(const QString& input);

@@ -1,6 +1,7 @@
 // The identifier check functions, without any screen: real published
 // identifiers, one-character mutations of them, and odd input.
 
+#include "checks/verdicts.h"
 #include "storage/checks.h"
 
 #include <QRandomGenerator>
