@@ -1,7 +1,7 @@
 #include "storage/textutils.h"
 
 #include "storage/cp1252.h"
-#include "ui/services.h"
+#include "storage/environment.h"
 
 #include <QVarLengthArray>
 
@@ -398,6 +398,18 @@ QString FloatToText(double x)
         text = QStringLiteral("0");
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
+}
+
+QString SignedTotal(bool income, bool expense, const QString& amount, bool signZero)
+{
+    if (!signZero && AmountCents(QStringView(amount)) == std::optional<qint64>(0))
+        return TrimText(amount);
+    QString sign;
+    if (income)
+        sign = QStringLiteral("+");
+    else if (expense)
+        sign = QStringLiteral("-");
+    return sign + TrimText(amount);
 }
 
 QString NormalizeAmount(const QString& s, int decimals)

@@ -44,6 +44,11 @@ std::optional<qint64> AmountCents(QByteArrayView cp1252);
 QString CentsText(qint64 cents);
 QString SignedCentsText(qint64 cents);
 
+// Totale: "+" for income, "-" for expense, then the trimmed amount. With
+// neither direction (a damaged record was loaded) there is no sign; nor,
+// unless signZero, when the amount is zero.
+QString SignedTotal(bool income, bool expense, const QString& amount, bool signZero = true);
+
 // A whole number as QString::toInt reads it (sign, digits), from a stored
 // text trimmed first; nothing when it is not one or does not fit an int.
 std::optional<int> WholeNumber(QByteArrayView cp1252);

@@ -160,18 +160,6 @@ void ApplyLoadedCaption(QLabel* label, const TRecord& record)
         SetAmountCaption(label, false);
 }
 
-QString SignedTotal(bool income, bool expense, const QString& amount, bool signZero)
-{
-    if (!signZero && AmountCents(QStringView(amount)) == std::optional<qint64>(0))
-        return TrimText(amount);
-    QString sign;
-    if (income)
-        sign = QStringLiteral("+");
-    else if (expense)
-        sign = QStringLiteral("-");
-    return sign + TrimText(amount);
-}
-
 void SendEmail(QWidget* owner, QLineEdit* txtEmail)
 {
     const QString address = TrimText(txtEmail->text());

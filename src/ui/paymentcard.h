@@ -43,10 +43,6 @@ void SetAmountCaption(QLabel* label, bool income);
 // After a record was loaded: its Entrata flag sets the caption; a damaged
 // flag leaves the caption as it was.
 void ApplyLoadedCaption(QLabel* label, const TRecord& record);
-// Totale: "+" for income, "-" for expense, then the trimmed amount. With
-// neither option checked (a damaged record was loaded) there is no sign;
-// nor, unless signZero, when the amount is zero.
-QString SignedTotal(bool income, bool expense, const QString& amount, bool signZero = true);
 
 // sndEmail: warns and takes the focus when the address is empty, otherwise
 // hands "mailto:" + the trimmed address to the desktop.

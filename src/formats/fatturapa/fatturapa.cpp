@@ -2,7 +2,6 @@
 
 #include "storage/checks.h"
 #include "storage/cp1252.h"
-#include "ui/paymentcard.h"
 #include "storage/textutils.h"
 #include "matching/archiveimport.h"
 
