@@ -5,6 +5,7 @@
 #include "ui/widgets.h"
 #include "matching/invoiceimport.h"
 #include "formats/fatturapa/invoiceview.h"
+#include "storage/importsettings.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 #include "banking/fattura.h"
 #include "formats/fatturapa/invoiceview.h"
+#include "storage/importsettings.h"
 
 #include <QCheckBox>
 #include <QColor>

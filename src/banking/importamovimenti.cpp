@@ -5,6 +5,7 @@
 #include "ui/services.h"
 #include "storage/textutils.h"
 #include "ui/widgets.h"
+#include "storage/importsettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "matching/archiveimport.h"
 
-#include "ui/services.h"
+#include "storage/environment.h"
 #include "storage/textutils.h"
 
 #include <QVarLengthArray>
@@ -29,11 +29,6 @@ QString StoredText(const QString& text, int width)
     QVarLengthArray<char, 256> field(width + 1);
     EncodeField(field.data(), width, text);
     return DecodeField(field.data(), width);
-}
-
-QString ImportSettingsPath()
-{
-    return InstallPath(QStringLiteral("Importazione.ini"));
 }
 
 const TImportFields& ImportFields()

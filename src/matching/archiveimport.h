@@ -40,10 +40,6 @@ const TImportFields& ImportFields();
 // would be stored cut, as another amount.
 bool AmountFitsTotale(qint64 cents);
 
-// Where the imports remember their choices: Importazione.ini in the
-// installation folder.
-QString ImportSettingsPath();
-
 // The movements of the year archives as keys, read once per year, together
 // with the keys of the rows of the same import met so far: a row is new
 // once, present after. Reads the archives that exist and creates none.

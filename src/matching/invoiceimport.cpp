@@ -1,7 +1,7 @@
 #include "matching/invoiceimport.h"
 
 #include "storage/recordfile.h"
-#include "ui/services.h"
+#include "storage/environment.h"
 #include "storage/textutils.h"
 #include "matching/archiveimport.h"
 
@@ -419,27 +419,3 @@ QString StoreInvoiceFile(const QString& folder, const QString& name, const QByte
     return {};
 }
 
-QString RememberedInvoiceHolder()
-{
-    if (!QFile::exists(ImportSettingsPath()))
-        return {};
-    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("Fatture/PartitaIva")).toString();
-}
-
-int RememberedNoticeDays()
-{
-    if (!QFile::exists(ImportSettingsPath()))
-        return 7;
-    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
-    bool ok = false;
-    const int days = settings.value(QStringLiteral("Fatture/Preavviso"), 7).toInt(&ok);
-    return ok && days >= 0 && days <= 999 ? days : 7;
-}
-
-void RememberInvoiceSettings(const QString& holder, int noticeDays)
-{
-    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Fatture/PartitaIva"), holder);
-    settings.setValue(QStringLiteral("Fatture/Preavviso"), noticeDays);
-}

@@ -77,9 +77,3 @@ QString InvoiceFolder(int year);
 // when it is taken by other bytes; a file with the same bytes is used as it
 // is. Returns the path, or empty when it cannot be written.
 QString StoreInvoiceFile(const QString& folder, const QString& name, const QByteArray& bytes);
-
-// The holder's id and the notice days the invoice import remembers in
-// Importazione.ini.
-QString RememberedInvoiceHolder();
-int RememberedNoticeDays();
-void RememberInvoiceSettings(const QString& holder, int noticeDays);

@@ -1,7 +1,7 @@
 #include "storage/backup.h"
 
 #include "storage/filelock.h"
-#include "ui/services.h"
+#include "storage/environment.h"
 #include "storage/textutils.h"
 #include "storage/passwordstore.h"
 
@@ -526,7 +526,7 @@ void TDailyBackup::start()
     if (m_thread)
         return;
     // The seam is read here, on the interface thread; the copy gets plain values.
-    const QString folder = TServices::instance().installDir();
+    const QString folder = TEnvironment::instance().installDir();
     const QDate today = Today();
     m_thread = QThread::create([this, folder, today] {
         const QString text = BackupStatusText(RunDailyBackup(folder, today, &m_stop));

@@ -1,7 +1,7 @@
 #include "storage/passwordstore.h"
 
 #include "storage/filelock.h"
-#include "ui/services.h"
+#include "storage/environment.h"
 #include "storage/textutils.h"
 #include "storage/crypt.h"
 #include "storage/inifile.h"

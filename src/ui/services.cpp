@@ -16,7 +16,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTreeView>
 #include <QUrl>
 #include <atomic>
@@ -62,6 +61,7 @@ TServices* TServices::install(TServices* services)
 {
     TServices* previous = g_services;
     g_services = services;
+    TEnvironment::install(services);
     return previous;
 }
 
@@ -242,26 +242,6 @@ void TQtServices::openExternal(const QString& target)
     QDesktopServices::openUrl(OpenTargetUrl(target));
 }
 
-QDateTime TQtServices::now() const
-{
-    return QDateTime::currentDateTime();
-}
-
-QString TQtServices::installDir() const
-{
-    QString dir = QCoreApplication::applicationDirPath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
-QString TQtServices::documentsDir() const
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // A desktop without a documents folder gets the home folder.
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-}
-
 void TQtServices::quitProgram()
 {
     QCoreApplication::quit();
@@ -300,16 +280,6 @@ TAnswer AskYesNoCancel(QWidget* parent, const QString& text)
 int ExecModal(QDialog& dialog)
 {
     return TServices::instance().execDialog(dialog);
-}
-
-QDate Today()
-{
-    return TServices::instance().now().date();
-}
-
-QString InstallPath(const QString& fileName)
-{
-    return TServices::instance().installDir() + fileName;
 }
 
 QUrl OpenTargetUrl(const QString& target)

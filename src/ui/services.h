@@ -1,9 +1,12 @@
 #pragma once
 
 // The one door to everything outside the program's own logic: modal boxes,
-// modal dialogs, the desktop, the clock and the installation folder.
-// Production uses TQtServices; tests install a scripted replacement so that
-// nothing blocks and nothing reaches the desktop.
+// modal dialogs, the desktop, and (as the environment the stored data sees)
+// the clock and the installation folder. Production uses TQtServices; tests
+// install a scripted replacement so that nothing blocks and nothing reaches
+// the desktop.
+
+#include "storage/environment.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,7 +29,7 @@ enum class TBoxKind {
 // The answer to a question with three buttons.
 enum class TAnswer { Yes, No, Cancel };
 
-class TServices {
+class TServices : public TEnvironment {
 public:
     virtual ~TServices() = default;
 
@@ -53,11 +56,6 @@ public:
     // Hands one target (web address, mailto: address, document or folder)
     // to the desktop's open service; never through a shell.
     virtual void openExternal(const QString& target) = 0;
-    virtual QDateTime now() const = 0;
-    // The folder of the running executable, with a trailing separator.
-    virtual QString installDir() const = 0;
-    // The user's documents folder, where a print to PDF is proposed.
-    virtual QString documentsDir() const = 0;
     // Ends the program at once.
     virtual void quitProgram() = 0;
     // Tells a screen reader that control now says text, as a live region
@@ -65,7 +63,8 @@ public:
     virtual void announce(QWidget* control, const QString& text) = 0;
 
     static TServices& instance();
-    // Replaces the services (tests); returns the previous ones. Not owned.
+    // Replaces the services (tests), and with them the environment; returns
+    // the previous ones. Not owned.
     static TServices* install(TServices* services);
 };
 
@@ -83,9 +82,6 @@ public:
     bool printServiceAnswers() override;
     int execDialog(QDialog& dialog) override;
     void openExternal(const QString& target) override;
-    QDateTime now() const override;
-    QString installDir() const override;
-    QString documentsDir() const override;
     void announce(QWidget* control, const QString& text) override;
     void quitProgram() override;
 };
@@ -98,9 +94,6 @@ bool AskConfirm(QWidget* parent, const QString& text);
 bool ShowPlain(QWidget* parent, const QString& text);
 TAnswer AskYesNoCancel(QWidget* parent, const QString& text);
 int ExecModal(QDialog& dialog);
-QDate Today();
-// Full path of a file in the installation folder.
-QString InstallPath(const QString& fileName);
 
 // The URL the desktop's open service gets for a target: web and mail
 // addresses as they are, anything else as a local path.

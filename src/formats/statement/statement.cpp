@@ -3,10 +3,10 @@
 #include "matching/archiveimport.h"
 
 #include "storage/cp1252.h"
-#include "ui/paymentcard.h"
 #include "storage/recordfile.h"
-#include "ui/services.h"
+#include "storage/environment.h"
 #include "storage/textutils.h"
+#include "storage/importsettings.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -1606,20 +1606,6 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
                              const std::function<bool(int done)>& step)
 {
     return ImportStatementLines(lines, {}, holder, causali, step);
-}
-
-QString RememberedHolder()
-{
-    if (!QFile::exists(ImportSettingsPath()))
-        return {};
-    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("Conto/Intestatario")).toString();
-}
-
-void RememberHolder(const QString& holder)
-{
-    QSettings settings(ImportSettingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Conto/Intestatario"), holder);
 }
 
 QList<TColumnRole> RememberedMapping(const QStringList& header)

@@ -225,9 +225,6 @@ TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder
                              const QList<TCausaleTemplate>& causali,
                              const std::function<bool(int done)>& step = {});
 
-// What the import remembers in Importazione.ini in the installation folder:
-// the account holder, and the roles chosen for each header.
-QString RememberedHolder();
-void RememberHolder(const QString& holder);
+// The roles chosen for each header, remembered in Importazione.ini.
 QList<TColumnRole> RememberedMapping(const QStringList& header);
 void RememberMapping(const QStringList& header, const QList<TColumnRole>& mapping);
