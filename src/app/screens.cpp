@@ -15,7 +15,7 @@
 #include "registry/trovaclienti.h"
 #include "daybook/menubilancio.h"
 #include "app/avvio.h"
-#include "storage/backup.h"
+#include "app/dailybackup.h"
 #include "app/cambiapassword.h"
 #include "app/password.h"
 #include "stats/menustats.h"

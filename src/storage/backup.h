@@ -24,12 +24,9 @@
 // only when every file was copied, so the next start tries again.
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
-
-class QThread;
 
 extern const char* const kBackupFolderName;  // "Backup"
 extern const char* const kBackupListName;    // "Copie.txt", inside Backup/
@@ -55,27 +52,3 @@ QStringList BackupFiles(const QString& folder);
 // until done; stop, when set, ends it early as a failure.
 TBackupOutcome RunDailyBackup(const QString& folder, const QDate& today,
                               const std::atomic<bool>* stop = nullptr);
-
-// The line the launcher shows for an outcome; empty when there is nothing to say.
-QString BackupStatusText(const TBackupOutcome& outcome);
-
-// Runs RunDailyBackup on a thread of its own and reports the launcher's line.
-class TDailyBackup : public QObject {
-    Q_OBJECT
-public:
-    explicit TDailyBackup(QObject* parent = nullptr);
-    // Stops a copy still running and waits for its thread.
-    ~TDailyBackup() override;
-
-    // Takes the day and the folder from the services and starts.
-    void start();
-    bool isRunning() const;
-
-signals:
-    // On the interface thread, once the backup ends; text may be empty.
-    void finished(const QString& text);
-
-private:
-    QThread* m_thread = nullptr;
-    std::atomic<bool> m_stop{false};
-};

@@ -4,7 +4,7 @@
 #include "scriptedservices.h"
 #include "app/avvio.h"
 #include "app/password.h"
-#include "storage/backup.h"
+#include "app/dailybackup.h"
 #include "app/screens.h"
 
 #include <QDir>
