@@ -9,7 +9,7 @@
 #include "storage/layouts.h"
 #include "storage/textutils.h"
 #include "matching/archiveimport.h"
-#include "formats/statement/statement.h"
+#include "matching/statementimport.h"
 
 #include <QDir>
 #include <QFile>

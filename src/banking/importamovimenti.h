@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/importscreen.h"
-#include "formats/statement/statement.h"
+#include "matching/statementimport.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>

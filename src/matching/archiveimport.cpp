@@ -44,17 +44,6 @@ const TImportFields& ImportFields()
     return fields;
 }
 
-bool AmountFitsTotale(qint64 cents)
-{
-    static const int width = MovementFieldWidth("Totale");
-    return SignedCentsText(cents).size() <= width;
-}
-
-int MovementFieldWidth(const char* name)
-{
-    return kMovementLayout.width(kMovementLayout.indexOf(QLatin1String(name)));
-}
-
 namespace {
 
 // Bytes gathered before a batch is written: a write of this size takes a

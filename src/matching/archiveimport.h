@@ -24,8 +24,6 @@ QString YearArchivePath(int year);
 
 // Text as a field of that width keeps it: trimmed, Windows-1252, cut.
 QString StoredText(const QString& text, int width);
-// The width of a field of the movement record.
-int MovementFieldWidth(const char* name);
 
 // The movement fields the imports fill and read, looked up once: an import
 // handles many thousand records.
@@ -35,10 +33,6 @@ struct TImportFields {
         saldato;
 };
 const TImportFields& ImportFields();
-
-// True when the signed amount fits the Totale field whole: a longer one
-// would be stored cut, as another amount.
-bool AmountFitsTotale(qint64 cents);
 
 // The movements of the year archives as keys, read once per year, together
 // with the keys of the rows of the same import met so far: a row is new

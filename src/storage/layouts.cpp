@@ -138,3 +138,14 @@ void TRecord::set(const QString& name, const QString& text)
     if (index >= 0)
         set(index, text);
 }
+
+bool AmountFitsTotale(qint64 cents)
+{
+    static const int width = MovementFieldWidth("Totale");
+    return SignedCentsText(cents).size() <= width;
+}
+
+int MovementFieldWidth(const char* name)
+{
+    return kMovementLayout.width(kMovementLayout.indexOf(QLatin1String(name)));
+}

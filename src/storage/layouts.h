@@ -98,3 +98,9 @@ private:
 // The flag texts of every archive.
 extern const QString kFlagYes;  // "Sì"
 extern const QString kFlagNo;   // "No"
+
+// The width of a field of the movement record.
+int MovementFieldWidth(const char* name);
+// True when the signed amount fits the Totale field whole: a longer one
+// would be stored cut, as another amount.
+bool AmountFitsTotale(qint64 cents);

@@ -412,6 +412,16 @@ QString SignedTotal(bool income, bool expense, const QString& amount, bool signZ
     return sign + TrimText(amount);
 }
 
+// Plain ASCII has no accent to lose (and it is nearly every character).
+QChar WithoutAccent(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c;
+    const QString base = QString(c).normalized(QString::NormalizationForm_D);
+    return base.isEmpty() ? c : base.at(0);
+}
+
+
 QString NormalizeAmount(const QString& s, int decimals)
 {
     const QString trimmed = TrimText(s);

@@ -14,6 +14,9 @@ QString TrimText(const QString& s);
 // The same trim on the bytes of a stored text.
 QByteArrayView TrimBytes(QByteArrayView bytes);
 
+// The letter without its accent: "è" as "e".
+QChar WithoutAccent(QChar c);
+
 bool IsStrANumber(const QString& s);
 QString LeftStr(const QString& s, int n);
 QString RightStr(const QString& s, int n);

@@ -9,7 +9,7 @@
 #include "banking/importamovimenti.h"
 #include "movements/menumovimenti.h"
 #include "movements/movimenti.h"
-#include "formats/statement/statement.h"
+#include "matching/statementimport.h"
 #include "filebytes.h"
 #include "importfixture.h"
 #include "scriptedservices.h"

@@ -7,7 +7,7 @@
 #include "ui/services.h"
 #include "banking/importamovimenti.h"
 #include "matching/invoiceimport.h"
-#include "formats/statement/statement.h"
+#include "matching/statementimport.h"
 #include "filebytes.h"
 #include "importfixture.h"
 #include "scriptedservices.h"

@@ -1,14 +1,10 @@
 #pragma once
 
-// Bank statements read into movements: the CSV files of home banking (their
+// Bank statements read into lines: the CSV files of home banking (their
 // separator, quote, encoding and header line found by the reader) and OFX or
-// QFX files through libofx. Each line becomes a movement of the year archive
-// of its own date, once: a line equal in date, signed amount and one of its
-// texts to a movement already there, or to an earlier line, is left out; a
-// line that pays a due payment of the archives settles it instead.
+// QFX files through libofx. What the lines meet in the archives is matching's.
 
 #include "storage/layouts.h"
-#include "matching/archiveimport.h"
 
 #include <QDate>
 #include <QList>
@@ -26,6 +22,9 @@ enum class TColumnRole {
 
 // The drop-down text of each role, in the order of the enum.
 QStringList ColumnRoleNames();
+// A header name as compared: lower case, accents and bracketed notes
+// dropped, letters and digits between single blanks.
+QString NormaliseHeader(const QString& name);
 // The role a header name stands for, by the usual names of the banks.
 TColumnRole RoleOfHeader(const QString& name);
 // A role per column; each role goes to its first (for dates, best) column.
@@ -69,15 +68,6 @@ QDate ParseStatementDate(const QString& text, int currentYear);
 // due payment with it, leave it. Changed: the card to settle changed before
 // it could be settled, and the line was left.
 enum class TLineStatus { New, Present, Unreadable, Summary, Settle, Skip, Changed };
-
-// A due payment of the archives a line could settle.
-struct TDuePayment {
-    TRecordRef ref;
-    QDate dueDate;
-    qint64 cents = 0;  // signed as the lines: income positive
-    QString causale;
-    QString counterparty;  // the Beneficiario of an expense, the Pagatore of an income
-};
 
 // A due payment (its place among the due payments) for a line; sure when
 // the counterparty or the document number ties them.
@@ -149,81 +139,6 @@ private:
     QList<TCsvRow> m_rows;
     QList<TStatementLine> m_lines;
 };
-
-// Marks a readable line Present when a movement of its year archive, or an
-// earlier line, has its date and signed amount and, as its causale or (once
-// settled) its receipt, one of the line's texts as stored; so does a movement
-// of the year before, settled with that receipt, due within kSettleDays. The
-// others keep their choice (a Present line becomes New). Reads the archives
-// that exist and creates none. Returns how many records of those archives
-// could not be read (no date or total to compare): they are skipped. Throws
-// EArchiveError.
-int MarkPresentLines(QList<TStatementLine>& lines);
-
-// Days between a line's date and the due date of a payment it may settle.
-constexpr int kSettleDays = 90;
-
-// MarkPresentLines, and for every other line the unsettled movements of the
-// same direction and amount, in the archive of its year or of the year
-// before, due within kSettleDays of it. Each line with a sure candidate
-// settles the nearest one that no nearer line took; the others are New.
-int MatchStatementLines(QList<TStatementLine>& lines, QList<TDuePayment>& dues);
-
-// True when the texts share a word of four letters or more (case and
-// accents aside), legal forms left out.
-bool SharesSignificantWord(const QString& a, const QString& b);
-// The document numbers a causale names ("n. 123", "nr. 12/2025").
-QStringList DocumentNumbers(const QString& causale);
-
-// The drop-down of a New, Settle or Skip line: "Nuovo", one "Salda: ..." per
-// candidate, "Non importare"; empty for the others.
-QStringList LineChoices(const TStatementLine& line, const QList<TDuePayment>& dues);
-// True for the statuses that are a choice: New, Settle and Skip.
-bool IsChoosable(TLineStatus status);
-// The line's place in its drop-down.
-int LineChoice(const TStatementLine& line);
-// Sets the choice of lines[row]; a due payment chosen is taken from any
-// other line that was to settle it.
-void SetLineChoice(QList<TStatementLine>& lines, int row, int choice);
-
-// A causale with its text in lower case, for finding it in descriptions.
-struct TCausaleTemplate {
-    QString key;
-    TRecord record;
-};
-// The causali of Causali.pro, when it exists (throws EArchiveError).
-QList<TCausaleTemplate> LoadCausali();
-
-// The movement a line stands for. The account holder is the payer of an
-// expense and the beneficiary of an income, the counterparty the other side
-// (the description when the statement names none). The first causale whose
-// text the description contains fills the fields the statement leaves empty.
-TRecord StatementMovement(const TStatementLine& line, const QString& holder,
-                          const QList<TCausaleTemplate>& causali);
-
-struct TImportResult {
-    int added = 0;
-    int settled = 0;
-    QList<int> changed;  // lines whose card changed before it could be settled
-    bool stopped = false;
-};
-
-// Settles the due payment of each Settle line and appends the New lines,
-// each to its year's archive (created when missing), a batch at a time under
-// the archive's lock, and marks each Present once done. A settled card gets
-// Saldato "Sì", the bank's reference (else the line's description, after
-// the line's date when the card is of an earlier year) as its Ricevuta when
-// that is empty, and the line's date as its Data when in the archive's year; it is rewritten only when it still is as it was read, else
-// the line becomes Changed. step(done) is asked before each line and stops
-// the import when it returns false. Throws EArchiveError; what was written
-// before stays.
-TImportResult ImportStatementLines(QList<TStatementLine>& lines, const QList<TDuePayment>& dues,
-                                   const QString& holder, const QList<TCausaleTemplate>& causali,
-                                   const std::function<bool(int done)>& step = {});
-// The same without due payments: the New lines are appended.
-TImportResult AppendNewLines(QList<TStatementLine>& lines, const QString& holder,
-                             const QList<TCausaleTemplate>& causali,
-                             const std::function<bool(int done)>& step = {});
 
 // The roles chosen for each header, remembered in Importazione.ini.
 QList<TColumnRole> RememberedMapping(const QStringList& header);
