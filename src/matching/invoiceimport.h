@@ -7,7 +7,7 @@
 // reads the files without their attachments and keeps no record: the import
 // reads them again, one at a time, so memory stays small whatever the zip.
 
-#include "formats/fatturapa/fatturapa.h"
+#include "matching/invoicerecords.h"
 
 #include <QDate>
 #include <QList>

@@ -247,47 +247,21 @@ bool IsCreditNote(const QString& tipoDocumento);
 std::optional<qint64> InvoiceAmountCents(const QString& text);
 // yyyy-mm-dd, a time zone after it ignored; invalid otherwise.
 QDate InvoiceDate(const QString& text);
+// Ids, IBANs and codes as compared and stored: blanks removed, upper case.
+QString UpperNoBlanks(const QString& text);
 // An id as compared: blanks removed, upper case, a leading "IT" dropped.
 QString NormalizedId(const QString& id);
 // True when the holder's id is one of the party's VAT number and fiscal code.
 bool PartyHasId(const TInvoiceParty& party, const QString& holder);
 
-// --- Movements --------------------------------------------------------------
+// --- Texts of a document -----------------------------------------------------
 
-struct TInstalmentOptions {
-    QString holder;       // the holder's VAT number or fiscal code
-    int noticeDays = 7;   // Preavviso
-    bool settled = false; // Saldato "Sì"
-};
-
-struct TInvoiceInstalment {
-    int index = 1;         // "rata index di count"
-    int count = 1;
-    TInvoiceStatus status = TInvoiceStatus::Ok;
-    bool toVerify = false; // a party id the checkers refuse: "Da verificare"
-    bool income = false;   // the holder receives the money
-    QString kind;          // the document's kind in words
-    QString numero;
-    QDate documentDate;
-    QString counterparty;  // the other party's name
-    QDate dueDate;
-    qint64 cents = 0;      // always positive; see signedCents
-    TRecord movement{kMovementLayout};  // complete when status is Ok
-
-    qint64 signedCents() const { return income ? cents : -cents; }
-};
-
-// One instalment per DettaglioPagamento of each body, or one per body
-// without payment data. A date or amount that cannot be read makes every
-// instalment of the document BadValue: nothing of it is to be imported.
-QList<TInvoiceInstalment> InvoiceInstalments(const TInvoiceDocument& document,
-                                             const TInstalmentOptions& options);
 // "Fattura n. 123 del 18/12/2014", with " (rata 1 di 2)" for one of several.
 QString InstalmentCausale(const TInvoiceBody& body, int index, int count);
 // "Bonifico - IBAN IT60X0542811101000000123456 - Banca Esempio"
 QString PaymentText(const TInvoicePayment& payment);
 
-// --- The other party in the registry ---------------------------------------
+// --- The other party -------------------------------------------------------
 
 // The other party of the document for the holder: the seller when the holder
 // buys, the buyer when the holder sells (a credit note does not change who
@@ -298,23 +272,6 @@ std::optional<TInvoiceParty> Counterparty(const TInvoiceDocument& document,
 // The first DettaglioPagamento of the document, or null.
 const TInvoicePayment* FirstPayment(const TInvoiceDocument& document);
 
-// A new registry card for party: name, ids, address, contacts and, for a
-// seller, the bank and payment of payment (its first instalment). No
-// instalment purchase: both amounts 0,00 and no dates.
-TRecord InvoiceRegistryCard(const TInvoiceParty& party, bool isSeller,
-                            const TInvoicePayment* payment = nullptr);
-
-struct TRegistryKey {
-    QString vat;         // the Iva field as stored, or empty
-    QString fiscalCode;  // the CodFisc field as stored, or empty
-};
-// What finds an existing card: its VAT number, else its fiscal code.
-TRegistryKey RegistryKeyOf(const TInvoiceParty& party);
-// True when a stored card (Iva and CodFisc as read back) is that party's:
-// the same VAT number, or with none, the same fiscal code.
-bool RegistryCardMatches(const TRegistryKey& key, const QString& iva, const QString& codFisc);
-
 // Lists of thousands of these grow by moving their bytes.
 Q_DECLARE_TYPEINFO(TInvoiceSource, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(TInvoiceInstalment, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(TInvoiceBody, Q_RELOCATABLE_TYPE);

@@ -5,7 +5,7 @@
 #include "storage/cp1252.h"
 #include "storage/textutils.h"
 #include "formats/fatturapa/fatturapa.h"
-#include "formats/statement/statement.h"
+#include "matching/invoicerecords.h"
 #include "invoicefixture.h"
 
 #include <QFile>
