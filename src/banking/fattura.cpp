@@ -28,22 +28,13 @@ TfrmFattura::TfrmFattura(const TInvoiceDocument& document, const QString& holder
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    QHBoxLayout* bar = nullptr;
-    QFrame* band = MakeCommandBand(this, bar);
-    cmdStampa = MakePictureCommand(band, QStringLiteral("cmdStampa"),
-                                   QStringLiteral(":/icons/stampa.svg"), 40,
-                                   QStringLiteral("Stampa"));
-    cmdEsci = MakePictureCommand(band, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
-                                 40, QStringLiteral("Esci"));
-    for (QToolButton* command : {cmdStampa, cmdEsci})
-        command->setFocusPolicy(Qt::StrongFocus);
-    SetCommandKeys(this, cmdStampa, QStringLiteral("Stampa"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
-                   [this] { cmdStampaClick(); });
-    SetCommandKeys(this, cmdEsci, QStringLiteral("Esci"), {}, {});
-    cmdEsci->setToolTip(QStringLiteral("Esci (Esc)"));
-    bar->addWidget(cmdStampa);
-    bar->addStretch();
-    bar->addWidget(cmdEsci);
+    QList<QToolButton*> commands;
+    QFrame* band = MakeDialogCommandBand(
+        this,
+        {{QStringLiteral("cmdStampa"), QStringLiteral(":/icons/stampa.svg"), QStringLiteral("Stampa"),
+          QKeySequence(Qt::CTRL | Qt::Key_P), [this] { cmdStampaClick(); }}},
+        commands, cmdEsci);
+    cmdStampa = commands.at(0);
     root->addWidget(band);
 
     txtFattura = new QPlainTextEdit(this);
@@ -61,8 +52,6 @@ TfrmFattura::TfrmFattura(const TInvoiceDocument& document, const QString& holder
     body->addWidget(txtFattura);
     root->addLayout(body, 1);
 
-    connect(cmdStampa, &QToolButton::clicked, this, &TfrmFattura::cmdStampaClick);
-    connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmFattura::cmdStampaClick()

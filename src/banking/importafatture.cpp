@@ -11,7 +11,6 @@
 #include "storage/importsettings.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -80,12 +79,10 @@ QVariant TInvoiceModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole && index.column() == colImporto)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) {
-        if (row.status != TInvoiceStatus::Ok)
-            return QColor(0xb0, 0x00, 0x20);
-        if (row.present)
-            return QColor(0x70, 0x70, 0x70);
-        if (index.column() == colImporto && row.signedCents < 0)
-            return QColor(Qt::red);
+        const TTone tone = row.status != TInvoiceStatus::Ok ? TTone::Refused
+                           : row.present                     ? TTone::LeftOut
+                                                             : TTone::New;
+        return toneColour(tone, index.column() == colImporto && row.signedCents < 0);
     }
     return {};
 }

@@ -205,15 +205,15 @@ QVariant TStatementModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole && (index.column() == colImporto || index.column() == colRiga))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) {
+        TTone tone = TTone::New;
         if (line.status == TLineStatus::Unreadable || line.status == TLineStatus::Changed)
-            return QColor(0xb0, 0x00, 0x20);
-        if (line.status == TLineStatus::Present || line.status == TLineStatus::Summary
-            || line.status == TLineStatus::Skip)
-            return QColor(0x70, 0x70, 0x70);
-        if (line.status == TLineStatus::Settle && index.column() == colStato)
-            return QColor(0x00, 0x60, 0x20);
-        if (index.column() == colImporto && line.cents < 0)
-            return QColor(Qt::red);
+            tone = TTone::Refused;
+        else if (line.status == TLineStatus::Present || line.status == TLineStatus::Summary
+                 || line.status == TLineStatus::Skip)
+            tone = TTone::LeftOut;
+        else if (line.status == TLineStatus::Settle && index.column() == colStato)
+            tone = TTone::Settles;
+        return toneColour(tone, index.column() == colImporto && line.cents < 0);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "ui/widgets.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +40,21 @@ QVariant TImportModel::headerData(int section, Qt::Orientation orientation, int 
     return m_titles.value(section);
 }
 
+QVariant TImportModel::toneColour(TTone tone, bool negativeAmount)
+{
+    switch (tone) {
+    case TTone::Refused:
+        return QColor(0xb0, 0x00, 0x20);
+    case TTone::LeftOut:
+        return QColor(0x70, 0x70, 0x70);
+    case TTone::Settles:
+        return QColor(0x00, 0x60, 0x20);
+    case TTone::New:
+        break;
+    }
+    return negativeAmount ? QVariant(QColor(Qt::red)) : QVariant();
+}
+
 TfrmImporta::TfrmImporta(QWidget* parent, const TImportScreenTexts& texts) : QDialog(parent)
 {
     setObjectName(texts.objectName);
@@ -53,38 +69,25 @@ TfrmImporta::TfrmImporta(QWidget* parent, const TImportScreenTexts& texts) : QDi
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    QHBoxLayout* bar = nullptr;
-    QFrame* band = MakeCommandBand(this, bar);
+    QList<QToolButton*> commands;
+    QFrame* band = MakeDialogCommandBand(
+        this,
+        {{QStringLiteral("cmdScegli"), QStringLiteral(":/icons/trova.svg"),
+          QStringLiteral("Scegli file"), QKeySequence(Qt::CTRL | Qt::Key_O),
+          [this] { cmdScegliClick(); }},
+         {QStringLiteral("cmdConferma"), QStringLiteral(":/icons/salva.svg"),
+          QStringLiteral("Importa"), QKeySequence(Qt::CTRL | Qt::Key_I),
+          [this] {
+              if (cmdConferma->isEnabled())
+                  cmdConfermaClick();
+          }}},
+        commands, cmdEsci);
+    cmdScegli = commands.at(0);
+    cmdConferma = commands.at(1);
     m_status->addBackground(band);
-    cmdScegli = MakePictureCommand(band, QStringLiteral("cmdScegli"),
-                                   QStringLiteral(":/icons/trova.svg"), 40,
-                                   QStringLiteral("Scegli file"));
     m_status->addHint(cmdScegli, texts.chooseHint);
-    cmdConferma = MakePictureCommand(band, QStringLiteral("cmdConferma"),
-                                     QStringLiteral(":/icons/salva.svg"), 40,
-                                     QStringLiteral("Importa"));
     m_status->addHint(cmdConferma, texts.confirmHint);
-    cmdEsci = MakePictureCommand(band, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
-                                 40, QStringLiteral("Esci"));
     m_status->addHint(cmdEsci, QStringLiteral("Esci da questa schermata di lavoro."));
-    // Unlike the card editors' pictures, these are the screen's only way out
-    // of the grid and its inputs: they take the focus, and Space or Enter runs them.
-    for (QToolButton* command : {cmdScegli, cmdConferma, cmdEsci})
-        command->setFocusPolicy(Qt::StrongFocus);
-    SetCommandKeys(this, cmdScegli, QStringLiteral("Scegli file"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
-                   [this] { cmdScegliClick(); });
-    SetCommandKeys(this, cmdConferma, QStringLiteral("Importa"), {QKeySequence(Qt::CTRL | Qt::Key_I)},
-                   [this] {
-                       if (cmdConferma->isEnabled())
-                           cmdConfermaClick();
-                   });
-    // Escape already closes a dialog; the tooltip says so.
-    SetCommandKeys(this, cmdEsci, QStringLiteral("Esci"), {}, {});
-    cmdEsci->setToolTip(QStringLiteral("Esci (Esc)"));
-    bar->addWidget(cmdScegli);
-    bar->addWidget(cmdConferma);
-    bar->addStretch();
-    bar->addWidget(cmdEsci);
     root->addWidget(band);
 
     auto* body = new QVBoxLayout;
@@ -112,9 +115,6 @@ TfrmImporta::TfrmImporta(QWidget* parent, const TImportScreenTexts& texts) : QDi
     root->addWidget(m_status->label());
 
     cmdConferma->setEnabled(false);
-    connect(cmdScegli, &QToolButton::clicked, this, &TfrmImporta::cmdScegliClick);
-    connect(cmdConferma, &QToolButton::clicked, this, &TfrmImporta::cmdConfermaClick);
-    connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmImporta::setGridModel(QAbstractItemModel* model, const QList<int>& widths)

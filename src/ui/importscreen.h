@@ -32,6 +32,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+protected:
+    // What a row is to the import, for the colour of its cells: refused
+    // (dark red), left out (grey), settling a due payment (green), or to be
+    // added, where only a negative amount is coloured (red).
+    enum class TTone { Refused, LeftOut, Settles, New };
+    static QVariant toneColour(TTone tone, bool negativeAmount);
+
 private:
     QStringList m_titles;
 };

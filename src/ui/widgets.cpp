@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -522,6 +523,35 @@ QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar)
         "stop:0 #ffffff, stop:1 #dfe7f3); border-bottom: 1px solid #b8c7dd; }"));
     bar = new QHBoxLayout(band);
     bar->setContentsMargins(10, 6, 10, 6);
+    return band;
+}
+
+QFrame* MakeDialogCommandBand(QDialog* dialog, const QList<TBandCommand>& commands,
+                              QList<QToolButton*>& buttons, QToolButton*& esci)
+{
+    QHBoxLayout* bar = nullptr;
+    QFrame* band = MakeCommandBand(dialog, bar);
+    buttons.clear();
+    for (const TBandCommand& command : commands)
+        buttons << MakePictureCommand(band, command.name, command.icon, 40, command.caption);
+    esci = MakePictureCommand(band, QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
+                              40, QStringLiteral("Esci"));
+    // Unlike the card editors' pictures, these take the focus.
+    for (QToolButton* button : buttons)
+        button->setFocusPolicy(Qt::StrongFocus);
+    esci->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const std::function<void()> run = commands.at(i).run;
+        SetCommandKeys(dialog, buttons.at(i), commands.at(i).caption, {commands.at(i).key}, run);
+        QObject::connect(buttons.at(i), &QToolButton::clicked, dialog, [run] { run(); });
+        bar->addWidget(buttons.at(i));
+    }
+    // Escape already closes a dialog; the tooltip says so.
+    SetCommandKeys(dialog, esci, QStringLiteral("Esci"), {}, {});
+    esci->setToolTip(QStringLiteral("Esci (Esc)"));
+    QObject::connect(esci, &QToolButton::clicked, dialog, &QDialog::reject);
+    bar->addStretch();
+    bar->addWidget(esci);
     return band;
 }
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <functional>
 
+class QDialog;
 class QFrame;
 class QHBoxLayout;
 class QLineEdit;
@@ -70,6 +71,21 @@ QList<QWidget*> NameInputsByCaptions(QWidget* screen);
 // The band of picture commands across the top of a dialog ("panComandi");
 // the commands go into bar.
 QFrame* MakeCommandBand(QWidget* parent, QHBoxLayout*& bar);
+
+// One picture command of a dialog's band.
+struct TBandCommand {
+    QString name;     // objectName
+    QString icon;     // resource path of its picture
+    QString caption;  // what the tooltip and a screen reader say
+    QKeySequence key;
+    std::function<void()> run;  // on a click and on its key
+};
+// The band of a dialog whose pictures are its only way out of its inputs:
+// each command takes the focus (Space or Enter runs it) and has its key;
+// after a stretch comes "Esci" (cmdEsci), which Escape runs as it closes a
+// dialog. buttons gets the commands' buttons in order.
+QFrame* MakeDialogCommandBand(QDialog* dialog, const QList<TBandCommand>& commands,
+                              QList<QToolButton*>& buttons, QToolButton*& esci);
 
 // A read-only grid of records named name: whole rows, one at a time, no row
 // numbers, rows of one height (which keeps a grid of many thousand rows cheap).
