@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[])
 {
-    // The pictures live in the core library's resources; the title page wants the logo.
+    // The pictures live in the ui library's resources; the title page wants the logo.
     Q_INIT_RESOURCE(icons);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();

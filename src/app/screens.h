@@ -93,5 +93,5 @@ private:
 // The process-wide text formats: dates dd/mm/yyyy, decimal comma.
 void SetProcessFormats();
 
-// Registers the dialogs one area opens on behalf of another (core/dialogs.h).
+// Registers the dialogs one area opens on behalf of another (ui/dialogs.h).
 void RegisterSharedDialogs();

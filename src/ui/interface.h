@@ -18,7 +18,7 @@ void InstallButtonRules();
 // dropped, so holding it at a question never closes what lies beneath.
 void InstallEscapeRule();
 
-// All of the above, and the rules for screen readers (core/accessibility.h);
+// All of the above, and the rules for screen readers (ui/accessibility.h);
 // main() calls it once the application object exists.
 void PrepareInterface();
 
