@@ -10,9 +10,6 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
-// The receipt a line's text gives the card it settles. A card of an earlier
-// year keeps its Data, so its receipt starts with the line's date: the
-// payment of next month, with the same text, is not taken for this one.
 QString SettledReceipt(const TStatementLine& line, const QString& text, int cardYear)
 {
     if (line.date.year() == cardYear)
