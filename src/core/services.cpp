@@ -298,7 +298,8 @@ QString InstallPath(const QString& fileName)
 
 QString PrinterQueue(const QPrinter& printer)
 {
-    if (printer.outputFormat() != QPrinter::NativeFormat)
+    // A native printer with a file name prints into that file.
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
         return {};
     // "queue/instance" names a set of options kept for the same queue.
     return printer.printerName().section(QLatin1Char('/'), 0, 0);
