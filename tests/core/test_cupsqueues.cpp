@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <sys/prctl.h>
 
 // Prints through a real print service: a cupsd of the test's own, in a
 // temporary folder, reached through a socket there, with queues that take,
@@ -140,6 +141,8 @@ bool TestCupsQueues::startService(QString& why)
     // Everything below, libcups in this process and the tools alike, reaches
     // this service only.
     qputenv("CUPS_SERVER", socket.toUtf8());
+    // Ends with the test, however the test ends.
+    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_cupsd.start(sbin(QStringLiteral("cupsd")),
                   {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                    QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
