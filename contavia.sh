@@ -16,10 +16,12 @@ mode="${1:-start}"
 
 # libofx reads the OFX bank statements the movement import takes; OpenSSL
 # (libssl-dev) opens signed invoices and libarchive reads zips of them;
-# qt6-l10n-tools compiles the Italian of the print dialog's untranslated words.
+# qt6-l10n-tools compiles the Italian of the print dialog's untranslated words;
+# libcups asks the print service whether a printer took a print.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
           qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
-          qt6-translations-l10n qt6-l10n-tools pkg-config libofx-dev libssl-dev libarchive-dev)
+          qt6-translations-l10n qt6-l10n-tools pkg-config libofx-dev libssl-dev libarchive-dev
+          libcups2-dev)
 case "$mode" in
   start)
     testing=OFF
@@ -27,9 +29,11 @@ case "$mode" in
   test)
     testing=ON
     # The tests read printed pages back with Qt Pdf, open export files in
-    # LibreOffice Calc (without its desktop parts), and check the desktop
-    # entry and its metainfo with the desktop's validators.
-    packages+=(qt6-pdf-dev libreoffice-calc-nogui desktop-file-utils appstream)
+    # LibreOffice Calc (without its desktop parts), check the desktop entry
+    # and its metainfo with the desktop's validators, and print to queues of
+    # a print service of their own.
+    packages+=(qt6-pdf-dev libreoffice-calc-nogui desktop-file-utils appstream
+               cups-daemon cups-client)
     ;;
   *)
     echo "usage: $0 start|test" >&2

@@ -55,7 +55,7 @@ public:
     {
         return QString();
     }
-    bool printDialog(QWidget*, QPrinter&) override { return false; }
+    TPrintChoice printDialog(QWidget*, QPrinter&) override { return {}; }
     bool printServiceAnswers() override { return true; }
     void openExternal(const QString&) override {}
     QDateTime now() const override { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); }

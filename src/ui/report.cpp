@@ -1,6 +1,8 @@
 #include "ui/report.h"
 
+#include "ui/printservice.h"
 #include "ui/services.h"
+#include "ui/widgets.h"
 #include "storage/textutils.h"
 
 #include <QDir>
@@ -105,6 +107,13 @@ const QString kPrintFailure = QStringLiteral("Attenzione: non è stato possibile
 const QString kPrintServiceSilent = QStringLiteral(
     "Attenzione: il servizio di stampa non risponde.\n\r\n\r"
     "La stampa è stata salvata nel file PDF %1.");
+const QString kPrintSent = QStringLiteral("Stampa inviata alla stampante %1.");
+const QString kPrintSaved = QStringLiteral("Stampa salvata nel file %1.");
+
+QString PrintFailureText(const QString& reason)
+{
+    return reason.isEmpty() ? kPrintFailure : kPrintFailure + QStringLiteral("\n\r\n\r") + reason;
+}
 
 bool PrintEnded(QPainter& painter, const QPagedPaintDevice& device)
 {
@@ -402,37 +411,60 @@ QString CardDocument(const QString& kind, const QString& number)
            (trimmed.isEmpty() ? QStringLiteral("nuova") : trimmed);
 }
 
+namespace {
+
+using TRender = std::function<bool(QPagedPaintDevice&, int)>;
+
+// The pages in the proposed PDF file, made without a printer: making one
+// asks the print service, which has not answered.
+bool printWithoutService(QWidget* parent, const QString& document,
+                         QPageLayout::Orientation orientation, TPrintCopies copies,
+                         const TRender& render)
+{
+    const QString path = ProposedPdfPath(TServices::instance().documentsDir(), document);
+    bool written = false;
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(PrintJobName(document));
+        writer.setResolution(kPdfResolution);
+        SetReportPage(writer, orientation);
+        written = render(writer, copies.drawn ? copies.count : 1);
+    }
+    if (!written) {
+        QFile::remove(path);
+        ShowError(parent, kPrintFailure);
+        return false;
+    }
+    ShowWarning(parent, kPrintServiceSilent.arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+// A word in the status line, nothing modal: the print went as asked.
+void tellPrinted(QWidget* parent, const QString& text)
+{
+    if (TStatusLine* status = TStatusLine::nearest(parent))
+        status->showText(text);
+}
+
+} // namespace
+
 bool PrintThroughDialog(QWidget* parent, const QString& document,
                         QPageLayout::Orientation orientation, TPrintCopies copies,
-                        const std::function<bool(QPagedPaintDevice&, int)>& render)
+                        const TRender& render)
 {
     TServices& services = TServices::instance();
-    if (!services.printServiceAnswers()) {
-        // Making a printer would hang too: the pages go to a PDF file.
-        const QString path = ProposedPdfPath(services.documentsDir(), document);
-        bool written = false;
-        {
-            QPdfWriter writer(path);
-            writer.setTitle(PrintJobName(document));
-            writer.setResolution(kPdfResolution);
-            SetReportPage(writer, orientation);
-            written = render(writer, copies.drawn ? copies.count : 1);
-        }
-        if (!written) {
-            QFile::remove(path);
-            ShowError(parent, kPrintFailure);
-            return false;
-        }
-        ShowWarning(parent, kPrintServiceSilent.arg(QDir::toNativeSeparators(path)));
-        return true;
-    }
+    if (!services.printServiceAnswers())
+        return printWithoutService(parent, document, orientation, copies, render);
     QPrinter printer(QPrinter::HighResolution);
     ProposePdfFile(printer, document);
     // Only a default: the paper and margins chosen in the dialog are kept.
     SetReportPage(printer, orientation);
     printer.setCopyCount(copies.count);
-    if (!services.printDialog(parent, printer))
+    const TPrintChoice choice = services.printDialog(parent, printer);
+    if (choice.kind == TPrintChoice::TKind::Cancelled)
         return false;
+    if (choice.kind == TPrintChoice::TKind::ServiceSilent)
+        return printWithoutService(parent, document, orientation, copies, render);
     printer.setPageOrientation(orientation);
     int drawn = 1;
     if (copies.drawn) {
@@ -440,10 +472,39 @@ bool PrintThroughDialog(QWidget* parent, const QString& document,
         drawn = std::max(1, printer.copyCount());
         printer.setCopyCount(1);
     }
-    if (render(printer, drawn))
+    // Qt hands the job over and never tells a refusal: the service is asked
+    // before and after.
+    TPrintService& service = services.printService();
+    int lastJob = 0;
+    if (!choice.queue.isEmpty()) {
+        const std::optional<TPrinterReport> state = service.printer(choice.queue);
+        if (!state)
+            return printWithoutService(parent, document, orientation, copies, render);
+        const QString refusal = PrinterRefusal(choice.queue, *state);
+        if (!refusal.isEmpty()) {
+            ShowError(parent, PrintFailureText(refusal));
+            return false;
+        }
+        lastJob = state->lastJob;
+    }
+    if (!render(printer, drawn)) {
+        ShowError(parent, kPrintFailure);
+        return false;
+    }
+    if (choice.queue.isEmpty()) {
+        tellPrinted(parent, kPrintSaved.arg(QDir::toNativeSeparators(printer.outputFileName())));
         return true;
-    ShowError(parent, kPrintFailure);
-    return false;
+    }
+    // A service silent once the job is sent leaves it on its way.
+    if (const std::optional<TJobReport> job = service.job(choice.queue, lastJob)) {
+        const QString failure = JobFailure(choice.queue, *job);
+        if (!failure.isEmpty()) {
+            ShowError(parent, PrintFailureText(failure));
+            return false;
+        }
+    }
+    tellPrinted(parent, kPrintSent.arg(choice.queue));
+    return true;
 }
 
 bool PrintListReport(QWidget* parent, const TListReport& report)

@@ -108,6 +108,12 @@ extern const QString kPrintFailure;
 // What a print shows when the print service did not answer and the pages
 // went to a PDF file instead (%1: the file).
 extern const QString kPrintServiceSilent;
+// The status line's word after a print sent to a printer (%1: its queue)
+// and after one written to a PDF file (%1: the file).
+extern const QString kPrintSent;
+extern const QString kPrintSaved;
+// kPrintFailure followed by the reason in words.
+QString PrintFailureText(const QString& reason);
 
 // The name a print of document goes by: the title of its job and of the PDF
 // file, with "-" for any character no file name may hold.
@@ -139,9 +145,14 @@ struct TPrintCopies {
 // and the job named after document; the paper and margins the user chooses
 // there stay, the orientation is set again. render draws (copies times when
 // they are drawn here, else once) and returns false when the printer refused
-// the print, which shows kPrintFailure. When the print service does not
-// answer, the dialog is not opened: the pages go to the proposed PDF file
-// and kPrintServiceSilent says where. True when printed.
+// the print, which shows kPrintFailure. A system printer is asked before the
+// pages are sent, and its job after: a printer that takes no jobs or is
+// stopped, and a job that ends aborted, cancelled or stopped, show
+// kPrintFailure with the printer's reason. When the print service does not
+// answer, before the dialog or since it opened, the pages go to the proposed
+// PDF file and kPrintServiceSilent says where. A print done says so in the
+// status line of the screen that printed (or of the one under its dialog).
+// True when printed.
 bool PrintThroughDialog(QWidget* parent, const QString& document,
                         QPageLayout::Orientation orientation, TPrintCopies copies,
                         const std::function<bool(QPagedPaintDevice&, int copies)>& render);

@@ -1,5 +1,8 @@
 #include "ui/services.h"
 
+#include "ui/printdialog.h"
+#include "ui/printservice.h"
+
 #include <QAccessible>
 
 #include <QAbstractButton>
@@ -12,17 +15,10 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QTreeView>
 #include <QUrl>
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <memory>
-#include <thread>
 
 const QString kArchiveFailure = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -190,37 +186,25 @@ QStringList TQtServices::chooseFiles(QWidget* parent, const QString& caption,
     return runFileChooser(parent, caption, folder, filter, QFileDialog::ExistingFiles);
 }
 
-bool TQtServices::printDialog(QWidget* parent, QPrinter& printer)
+TPrintChoice TQtServices::printDialog(QWidget* parent, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    TPrintDialog dialog(&printer, parent, printService());
+    if (dialog.exec() == QDialog::Accepted)
+        return {TPrintChoice::TKind::Print, PrinterQueue(printer)};
+    return {dialog.serviceSilent() ? TPrintChoice::TKind::ServiceSilent
+                                   : TPrintChoice::TKind::Cancelled,
+            QString()};
 }
-
-namespace {
-
-// How long the print service is given to list its printers.
-constexpr std::chrono::seconds kPrintServiceWait(4);
-// A question to the service still unanswered: asking again would only pile
-// up threads waiting on the same service.
-std::atomic<bool> g_printServiceAsked{false};
-
-} // namespace
 
 bool TQtServices::printServiceAnswers()
 {
-    // The service cannot be interrupted once asked, so it is asked on a
-    // thread of its own; one that never answers is left waiting and the
-    // program goes on without it.
-    if (g_printServiceAsked.exchange(true))
-        return false;
-    auto answered = std::make_shared<std::promise<void>>();
-    std::future<void> answer = answered->get_future();
-    std::thread([answered] {
-        QPrinterInfo::availablePrinterNames();
-        g_printServiceAsked = false;
-        answered->set_value();
-    }).detach();
-    return answer.wait_for(kPrintServiceWait) == std::future_status::ready;
+    return printService().answers();
+}
+
+TPrintService& TQtServices::printService()
+{
+    static TCupsPrintService service;
+    return service;
 }
 
 int TQtServices::execDialog(QDialog& dialog)
@@ -280,6 +264,15 @@ TAnswer AskYesNoCancel(QWidget* parent, const QString& text)
 int ExecModal(QDialog& dialog)
 {
     return TServices::instance().execDialog(dialog);
+}
+
+QString PrinterQueue(const QPrinter& printer)
+{
+    // A native printer with a file name prints into that file.
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return {};
+    // "queue/instance" names a set of options kept for the same queue.
+    return printer.printerName().section(QLatin1Char('/'), 0, 0);
 }
 
 QUrl OpenTargetUrl(const QString& target)

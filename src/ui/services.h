@@ -17,6 +17,7 @@
 class QWidget;
 class QDialog;
 class QPrinter;
+class TPrintService;
 
 enum class TBoxKind {
     Information,   // OK and Cancel; either only closes the box
@@ -28,6 +29,17 @@ enum class TBoxKind {
 
 // The answer to a question with three buttons.
 enum class TAnswer { Yes, No, Cancel };
+
+// What the print dialog answered.
+struct TPrintChoice {
+    enum class TKind {
+        Cancelled,
+        Print,
+        ServiceSilent  // the print service stopped answering while the dialog was open
+    };
+    TKind kind = TKind::Cancelled;
+    QString queue;  // with Print: the system printer's queue; empty for a file
+};
 
 class TServices : public TEnvironment {
 public:
@@ -46,11 +58,13 @@ public:
     // File chooser for opening one or more files; empty when cancelled.
     virtual QStringList chooseFiles(QWidget* parent, const QString& caption,
                                     const QString& folder, const QString& filter) = 0;
-    // The system print dialog; true when the user chose to print.
-    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+    // The system print dialog.
+    virtual TPrintChoice printDialog(QWidget* parent, QPrinter& printer) = 0;
     // True when the system's print service answers within a few seconds.
     // Asked before any printer is made: a hung one blocks whoever asks it.
     virtual bool printServiceAnswers() = 0;
+    // The print service's own answers about printers and jobs.
+    virtual TPrintService& printService() = 0;
     // Runs a dialog modally and returns its result code.
     virtual int execDialog(QDialog& dialog) = 0;
     // Hands one target (web address, mailto: address, document or folder)
@@ -78,8 +92,9 @@ public:
                        const QString& filter) override;
     QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) override;
-    bool printDialog(QWidget* parent, QPrinter& printer) override;
+    TPrintChoice printDialog(QWidget* parent, QPrinter& printer) override;
     bool printServiceAnswers() override;
+    TPrintService& printService() override;
     int execDialog(QDialog& dialog) override;
     void openExternal(const QString& target) override;
     void announce(QWidget* control, const QString& text) override;
@@ -94,6 +109,9 @@ bool AskConfirm(QWidget* parent, const QString& text);
 bool ShowPlain(QWidget* parent, const QString& text);
 TAnswer AskYesNoCancel(QWidget* parent, const QString& text);
 int ExecModal(QDialog& dialog);
+
+// The system printer's queue a printer prints to; empty when it writes a file.
+QString PrinterQueue(const QPrinter& printer);
 
 // The URL the desktop's open service gets for a target: web and mail
 // addresses as they are, anything else as a local path.

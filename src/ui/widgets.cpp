@@ -434,6 +434,17 @@ void TStatusLine::showText(const QString& text)
     TServices::instance().announce(m_label, text);
 }
 
+TStatusLine* TStatusLine::nearest(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        for (QObject* child : w->children()) {
+            if (auto* line = dynamic_cast<TStatusLine*>(child))
+                return line;
+        }
+    }
+    return nullptr;
+}
+
 bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)

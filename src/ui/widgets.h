@@ -110,11 +110,16 @@ public:
     void addHint(QWidget* control, const QString& hint);
     void addBackground(QWidget* background);
     void showIdle();
+    // Shows news, such as a print done, and tells it to a screen reader.
+    void showText(const QString& text);
+
+    // The status line of widget's screen, or of the screen under the
+    // dialog it is in; null when none has one.
+    static TStatusLine* nearest(QWidget* widget);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showText(const QString& text);
 
     QLabel* m_label;
     QString m_idle;

@@ -49,36 +49,43 @@ QStringList TScriptedServices::chooseFiles(QWidget*, const QString&, const QStri
     return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('\n'));
 }
 
-bool TScriptedServices::printDialog(QWidget* parent, QPrinter& printer)
+TPrintChoice TScriptedServices::printDialog(QWidget* parent, QPrinter& printer)
 {
     ++printDialogs;
     proposedFiles.append(printer.outputFileName());
     jobNames.append(printer.docName());
     offeredPages.append(printer.pageLayout());
-    if (printHandler)
-        return printHandler(parent, printer);
-    if (!printAnswer)
-        return false;
-    if (printPaper)
-        printer.setPageSize(QPageSize(*printPaper));
-    if (printRefused) {
-        // A file in place of the folder: no one can write below it.
-        const QString blocker = folder + QStringLiteral("stampante-rifiutata");
-        QFile file(blocker);
-        file.open(QIODevice::WriteOnly);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(blocker + QStringLiteral("/stampa.pdf"));
+    const auto choose = [&] {
+        if (printHandler)
+            return printHandler(parent, printer);
+        if (!printAnswer)
+            return false;
+        if (printPaper)
+            printer.setPageSize(QPageSize(*printPaper));
+        if (printRefused) {
+            // A file in place of the folder: no one can write below it.
+            const QString blocker = folder + QStringLiteral("stampante-rifiutata");
+            QFile file(blocker);
+            file.open(QIODevice::WriteOnly);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(blocker + QStringLiteral("/stampa.pdf"));
+            return true;
+        }
+        if (!printFile.isEmpty()) {
+            QString path = printFile;
+            if (path.contains(QStringLiteral("%1")))
+                path = path.arg(printedFiles.size() + 1);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printedFiles.append(path);
+        }
         return true;
-    }
-    if (!printFile.isEmpty()) {
-        QString path = printFile;
-        if (path.contains(QStringLiteral("%1")))
-            path = path.arg(printedFiles.size() + 1);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printedFiles.append(path);
-    }
-    return true;
+    };
+    if (!choose())
+        return {};
+    if (!printService().answers())
+        return {TPrintChoice::TKind::ServiceSilent, QString()};
+    return {TPrintChoice::TKind::Print, printQueue.isEmpty() ? PrinterQueue(printer) : printQueue};
 }
 
 int TScriptedServices::execDialog(QDialog& dialog)
@@ -138,4 +145,32 @@ void TScriptedServices::clear()
     jobNames.clear();
     offeredPages.clear();
     printDialogs = 0;
+    printing.asked.clear();
+}
+
+bool TScriptedPrintService::answering()
+{
+    return hangsFrom < 0 || asked.size() <= hangsFrom;
+}
+
+bool TScriptedPrintService::answers()
+{
+    asked.append(QStringLiteral("servizio"));
+    return answering();
+}
+
+std::optional<TPrinterReport> TScriptedPrintService::printer(const QString& queue)
+{
+    asked.append(QStringLiteral("stampante ") + queue);
+    if (!answering())
+        return std::nullopt;
+    return destination;
+}
+
+std::optional<TJobReport> TScriptedPrintService::job(const QString& queue, int after)
+{
+    asked.append(QStringLiteral("lavoro %1 dopo %2").arg(queue).arg(after));
+    if (!answering())
+        return std::nullopt;
+    return sent;
 }

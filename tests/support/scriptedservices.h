@@ -3,6 +3,7 @@
 // Test double for TServices: answers every modal from a script, records
 // every call, and keeps the clock and installation folder under control.
 
+#include "ui/printservice.h"
 #include "ui/services.h"
 
 #include <QDialog>
@@ -12,6 +13,24 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
+
+// The print service, scripted: it accepts every job unless told otherwise.
+class TScriptedPrintService : public TPrintService {
+public:
+    bool answers() override;
+    std::optional<TPrinterReport> printer(const QString& queue) override;
+    std::optional<TJobReport> job(const QString& queue, int after) override;
+
+    // Script.
+    int hangsFrom = -1;           // the question (0-based) from which none is answered; -1 never
+    TPrinterReport destination;   // what every queue says
+    TJobReport sent;              // what the job just sent says
+    // What happened: "servizio", "stampante <queue>", "lavoro <queue> dopo <n>".
+    QStringList asked;
+
+private:
+    bool answering();
+};
 
 struct TBoxCall {
     TBoxKind kind;
@@ -33,8 +52,11 @@ public:
     // The next entry of fileAnswers, split at "\n".
     QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) override;
-    bool printDialog(QWidget* parent, QPrinter& printer) override;
+    // Asks the print service once more when the user prints, as the real
+    // dialog does.
+    TPrintChoice printDialog(QWidget* parent, QPrinter& printer) override;
     bool printServiceAnswers() override { return printServiceAnswer; }
+    TPrintService& printService() override { return *printServiceUsed; }
     int execDialog(QDialog& dialog) override;
     void openExternal(const QString& target) override;
     QDateTime now() const override;
@@ -72,6 +94,12 @@ public:
     bool printServiceAnswer = true;  // false: a hung print service
     // When set, answers the print dialog in place of printAnswer.
     std::function<bool(QWidget* parent, QPrinter& printer)> printHandler;
+    // The system printer the user picks: the pages still go into printFile,
+    // and the print service is asked about this queue. Empty: the printer's
+    // own queue, none when it writes a file.
+    QString printQueue;
+    TScriptedPrintService printing;
+    TPrintService* printServiceUsed = &printing;  // a real one for tests with a real service
     int printDialogs = 0;        // times the print dialog was asked for
     QDateTime clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
     QString folder;              // defaults to a fresh temporary folder

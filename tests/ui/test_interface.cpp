@@ -92,6 +92,12 @@ void TestInterface::printDialogTextsAreItalian_data()
     QTest::newRow("short side") << "QPrintSettingsOutput" << "Short side binding" << ""
                                 << "Rilegatura sul lato corto";
     QTest::newRow("advanced tab") << "QPrintPropertiesWidget" << "Advanced" << "" << "Avanzate";
+    QTest::newRow("pages typed wrong") << "QPrintDialog" << "Invalid Pages Definition" << ""
+                                       << "Pagine indicate in modo non valido";
+    QTest::newRow("advanced options in conflict")
+        << "QPrintPropertiesDialog"
+        << "There are conflicts in some advanced options. Do you want to fix them?" << ""
+        << "Alcune opzioni avanzate sono in conflitto tra loro. Correggerle?";
     QTest::newRow("folder") << "QAbstractFileIconProvider" << "Folder" << "All other platforms"
                             << "Cartella";
     // Qt's own catalogue still answers for the rest.
