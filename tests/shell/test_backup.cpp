@@ -508,8 +508,11 @@ void TestBackup::twoStartsTogether()
             QVERIFY(start->waitForReadyRead(10000));
         QCOMPARE(start->readLine(), QByteArray("ready\n"));
     }
-    for (auto& start : starts)
+    // Both go at once: each write reaches its process before either is waited for.
+    for (auto& start : starts) {
         start->write("\n");
+        QVERIFY(start->waitForBytesWritten(10000));
+    }
     QStringList outcomes;
     for (auto& start : starts) {
         QVERIFY(start->waitForFinished(60000));
