@@ -52,8 +52,8 @@ private:
     bool hasCurrentCopy(const QString& name, const QDate& last) const;
     // Adds a line to the list as a start that was killed would have left it.
     void listAlso(const QByteArray& line);
-    // Files ("path") and links ("path -> target") under the folder; a file
-    // holds its own path.
+    // Files ("path") and links ("path -> target") under the folder, in place
+    // of what was there; a file holds its own path.
     void make(const QStringList& entries);
 
     TScriptedServices* m_services = nullptr;
@@ -139,6 +139,7 @@ void TestBackup::make(const QStringList& entries)
     for (const QString& entry : entries) {
         const QString name = entry.section(QStringLiteral(" -> "), 0, 0);
         QVERIFY(QDir().mkpath(QFileInfo(path(name)).path()));
+        QFile::remove(path(name));
         if (entry.contains(QStringLiteral(" -> ")))
             QVERIFY(QFile::link(entry.section(QStringLiteral(" -> "), 1), path(name)));
         else
@@ -247,7 +248,7 @@ void TestBackup::faults_data()
     // year ahead for that start only.
     QTest::addColumn<QString>("days");
     QTest::addColumn<QStringList>("before");  // made before the first day
-    QTest::addColumn<QStringList>("placed");  // made after the first day's copy
+    QTest::addColumn<QStringList>("placed");  // made after the first day's copy, over it
     QTest::addColumn<QStringList>("folders"); // what Backup/ holds at the end, but the list and lock
     QTest::addColumn<bool>("lastDone");       // the last day's copy succeeded
     QTest::addColumn<QStringList>("stay");    // made above, untouched at the end
@@ -271,16 +272,18 @@ void TestBackup::faults_data()
         << QStringList{"altrove/2026.eur"}
         << QStringList{"altrove/Causali.pro", "altrove/.2026.eur.incompleto"};
     // A name taken in the day's folder sends the copy beside it; when the
-    // folder ages out, what the user put there stays, the link as a link.
+    // folder ages out, what the user put there stays, a link as a link (one
+    // put in place of a copy too).
     QTest::newRow("user's file and link at a copy's name")
         << "ccccccccc"
         << QStringList{"altrove/2026.eur", "Backup/2026-12-14/2026.eur -> ../../altrove/2026.eur"}
-        << QStringList{"Backup/2026-12-15/2026.eur"}
+        << QStringList{"Backup/2026-12-15/2026.eur",
+                       "Backup/2026-12-14/Causali.pro -> ../../altrove/2026.eur"}
         << QStringList{"2026-12-14", "2026-12-15", "2026-12-16", "2026-12-17", "2026-12-18",
                        "2026-12-19", "2026-12-20", "2026-12-21", "2026-12-22"}
         << true << QStringList{"altrove/2026.eur", "Backup/2026-12-15/2026.eur"}
         << QStringList{"Backup/2026-12-14/2026.eur (2)", "Backup/2026-12-15/2026.eur (2)",
-                       "Backup/2026-12-14/Causali.pro", "Backup/2026-12-14/.2026.eur.incompleto"};
+                       "Backup/2026-12-14/unins000.dll", "Backup/2026-12-14/.2026.eur.incompleto"};
     QTest::newRow("a day with no change")
         << "ccccccc-" << QStringList() << QStringList()
         << QStringList{"2026-12-14"} + week.mid(0, 6) << true << QStringList()
@@ -416,7 +419,7 @@ void TestBackup::lostListIsMadeAgainFromTheFolders()
         if (damage == "empty")
             bytes.clear();
         else if (damage == "line")
-            bytes.truncate(bytes.lastIndexOf('\n', bytes.size() - 2) + 1);
+            bytes.truncate(bytes.indexOf("copia\t2026-12-15"));
         else if (damage == "within")
             bytes.truncate(bytes.lastIndexOf('\n', bytes.size() / 2) + 3);
         else
