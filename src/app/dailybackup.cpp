@@ -12,6 +12,9 @@ QString BackupStatusText(const TBackupOutcome& outcome)
         return QString();
     case TBackupOutcome::TKind::Failed:
         return QStringLiteral("Attenzione: la copia di sicurezza non è riuscita.");
+    case TBackupOutcome::TKind::InProgress:
+        return QStringLiteral("Copia di sicurezza del ") + DateText(outcome.day) +
+               QStringLiteral(" già in corso.");
     case TBackupOutcome::TKind::Done:
         break;
     }
@@ -21,13 +24,24 @@ QString BackupStatusText(const TBackupOutcome& outcome)
     const int archives = outcome.copied - (outcome.password ? 1 : 0);
     if (outcome.copied == 0)
         return head + QStringLiteral("nessun archivio modificato.");
-    if (archives == 0)
-        return head + QStringLiteral("la password copiata.");
-    const QString count = archives == 1 ? QStringLiteral("1 archivio")
-                                        : QString::number(archives) + QStringLiteral(" archivi");
-    if (outcome.password)
-        return head + count + QStringLiteral(" e la password copiati.");
-    return head + count + (archives == 1 ? QStringLiteral(" copiato.") : QStringLiteral(" copiati."));
+    QString text;
+    if (archives == 0) {
+        text = QStringLiteral("la password copiata");
+    } else {
+        text = archives == 1 ? QStringLiteral("1 archivio")
+                             : QString::number(archives) + QStringLiteral(" archivi");
+        if (outcome.password)
+            text += QStringLiteral(" e la password copiati");
+        else
+            text += archives == 1 ? QStringLiteral(" copiato") : QStringLiteral(" copiati");
+    }
+    // Copies that went beside earlier ones are named, so they can be found.
+    if (outcome.beside.size() == 1)
+        text += QStringLiteral(", accanto a una copia già presente: ") + outcome.beside.first();
+    else if (!outcome.beside.isEmpty())
+        text += QStringLiteral(", accanto a copie già presenti: ") +
+                outcome.beside.join(QStringLiteral(", "));
+    return head + text + QLatin1Char('.');
 }
 
 TDailyBackup::TDailyBackup(QObject* parent) : QObject(parent) {}

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 // The daily backup of the archives, on a scripted folder and clock.
 class TestBackup : public QObject {
@@ -24,6 +26,13 @@ private slots:
     void keepsTheLastSevenDays();
     void faults_data();
     void faults();
+    void clockSetBackNeverWritesOverThatDaysCopy();
+    void lostListIsMadeAgainFromTheFolders_data();
+    void lostListIsMadeAgainFromTheFolders();
+    void listAndLockAreNeverFollowed_data();
+    void listAndLockAreNeverFollowed();
+    void oneBackupAtATime();
+    void twoStartsTogether();
     void statusTexts_data();
     void statusTexts();
     void failedFileIsReportedAndTriedAgain();
@@ -36,9 +45,15 @@ private:
     QString copy(const QDate& day, const QString& name) const;
     QStringList dayFolders() const;
     void write(const QString& name, const QByteArray& bytes);
-    TBackupOutcome run(const QDate& day) { return RunDailyBackup(m_services->folder, day); }
-    // Files ("path") and links ("path -> target") under the folder; a file
-    // holds its own path.
+    // A start of the program on day: the backup takes its day from the clock.
+    TBackupOutcome run(const QDate& day);
+    // True when a day folder up to last holds a copy of name as it is now,
+    // under its own name or beside an earlier copy.
+    bool hasCurrentCopy(const QString& name, const QDate& last) const;
+    // Adds a line to the list as a start that was killed would have left it.
+    void listAlso(const QByteArray& line);
+    // Files ("path") and links ("path -> target") under the folder, in place
+    // of what was there; a file holds its own path.
     void make(const QStringList& entries);
 
     TScriptedServices* m_services = nullptr;
@@ -82,6 +97,38 @@ QStringList TestBackup::dayFolders() const
     return days;
 }
 
+TBackupOutcome TestBackup::run(const QDate& day)
+{
+    m_services->clock = QDateTime(day, QTime(10, 30));
+    return RunDailyBackup(TServices::instance().installDir(), Today());
+}
+
+bool TestBackup::hasCurrentCopy(const QString& name, const QDate& last) const
+{
+    for (const QString& day : dayFolders()) {
+        if (day > last.toString("yyyy-MM-dd"))
+            continue;
+        const QDir folder(path("Backup/" + day));
+        const QStringList copies = folder.entryList({name, name + " (*)"}, QDir::Files | QDir::NoSymLinks);
+        for (const QString& copy : copies) {
+            if (FileBytes(folder.filePath(copy)) == FileBytes(path(name)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TestBackup::listAlso(const QByteArray& line)
+{
+    // The list's last line counts the ones before it.
+    QList<QByteArray> lines = FileBytes(path("Backup/Copie.txt")).split('\n');
+    lines.removeLast();
+    const QByteArray end = lines.takeLast();
+    QVERIFY(end.startsWith("fine\t"));
+    lines << line << "fine\t" + QByteArray::number(end.mid(5).toInt() + 1) << "";
+    write("Backup/Copie.txt", lines.join('\n'));
+}
+
 void TestBackup::write(const QString& name, const QByteArray& bytes)
 {
     WriteBytes(path(name), bytes);
@@ -92,6 +139,7 @@ void TestBackup::make(const QStringList& entries)
     for (const QString& entry : entries) {
         const QString name = entry.section(QStringLiteral(" -> "), 0, 0);
         QVERIFY(QDir().mkpath(QFileInfo(path(name)).path()));
+        QFile::remove(path(name));
         if (entry.contains(QStringLiteral(" -> ")))
             QVERIFY(QFile::link(entry.section(QStringLiteral(" -> "), 1), path(name)));
         else
@@ -196,28 +244,26 @@ void TestBackup::faults_data()
 {
     // One character a day from 14/12/2026: "c" 2026.eur changed since the
     // day before, "-" nothing changed, "k" a copy killed midway (its folder
-    // holds only a partial file).
+    // holds only a partial file), "a" 2026.eur changed and the clock set a
+    // year ahead for that start only.
     QTest::addColumn<QString>("days");
     QTest::addColumn<QStringList>("before");  // made before the first day
-    QTest::addColumn<QStringList>("placed");  // made after the first day's copy
-    QTest::addColumn<QStringList>("folders"); // what Backup/ holds at the end, but Copie.txt
+    QTest::addColumn<QStringList>("placed");  // made after the first day's copy, over it
+    QTest::addColumn<QStringList>("folders"); // what Backup/ holds at the end, but the list and lock
     QTest::addColumn<bool>("lastDone");       // the last day's copy succeeded
     QTest::addColumn<QStringList>("stay");    // made above, untouched at the end
     QTest::addColumn<QStringList>("gone");
 
     const QStringList week = {"2026-12-15", "2026-12-16", "2026-12-17", "2026-12-18",
                               "2026-12-19", "2026-12-20", "2026-12-21"};
+    const QStringList oldFiles = {"Backup/2026-12-02/2019.eur", "Backup/2026-12-02/2026.eur.backup",
+                                  "Backup/2026-12-02/Causali.pro", "Backup/2026-12-02/2026.eur.a1B2c3"};
     QTest::newRow("user files in old folders")
-        << "cccccccc"
-        << QStringList{"Backup/2026-12-02/2019.eur", "Backup/2026-12-02/2026.eur.backup",
-                       "Backup/2026-12-02/Causali.pro", "Backup/2026-12-02/2026.eur.a1B2c3",
-                       "altrove/2026.eur", "Backup/2026-12-01 -> ../altrove"}
-        << QStringList{"Backup/2026-12-14/2019.eur", "Backup/2026-12-14/2026.eur.backup"}
+        << "cccccccc" << QStringList{"altrove/2026.eur", "Backup/2026-12-01 -> ../altrove"}
+        << oldFiles + QStringList{"Backup/2026-12-14/2019.eur", "Backup/2026-12-14/2026.eur.backup"}
         << QStringList{"2026-12-01", "2026-12-02", "2026-12-14"} + week << true
-        << QStringList{"Backup/2026-12-02/2019.eur", "Backup/2026-12-02/2026.eur.backup",
-                       "Backup/2026-12-02/Causali.pro", "Backup/2026-12-02/2026.eur.a1B2c3",
-                       "altrove/2026.eur", "Backup/2026-12-14/2019.eur",
-                       "Backup/2026-12-14/2026.eur.backup"}
+        << oldFiles + QStringList{"altrove/2026.eur", "Backup/2026-12-14/2019.eur",
+                                  "Backup/2026-12-14/2026.eur.backup"}
         << QStringList{"Backup/2026-12-14/2026.eur", "Backup/2026-12-14/Causali.pro",
                        "Backup/2026-12-14/unins000.dll"};
     QTest::newRow("link named with today's date")
@@ -225,12 +271,19 @@ void TestBackup::faults_data()
         << QStringList() << QStringList{"2026-12-14"} << false
         << QStringList{"altrove/2026.eur"}
         << QStringList{"altrove/Causali.pro", "altrove/.2026.eur.incompleto"};
-    QTest::newRow("link at a copy's name")
-        << "c"
-        << QStringList{"altrove/2026.eur",
-                       "Backup/2026-12-14/2026.eur -> ../../altrove/2026.eur"}
-        << QStringList() << QStringList{"2026-12-14"} << false
-        << QStringList{"altrove/2026.eur"} << QStringList{"Backup/2026-12-14/.2026.eur.incompleto"};
+    // A name taken in the day's folder sends the copy beside it; when the
+    // folder ages out, what the user put there stays, a link as a link (one
+    // put in place of a copy too).
+    QTest::newRow("user's file and link at a copy's name")
+        << "ccccccccc"
+        << QStringList{"altrove/2026.eur", "Backup/2026-12-14/2026.eur -> ../../altrove/2026.eur"}
+        << QStringList{"Backup/2026-12-15/2026.eur",
+                       "Backup/2026-12-14/Causali.pro -> ../../altrove/2026.eur"}
+        << QStringList{"2026-12-14", "2026-12-15", "2026-12-16", "2026-12-17", "2026-12-18",
+                       "2026-12-19", "2026-12-20", "2026-12-21", "2026-12-22"}
+        << true << QStringList{"altrove/2026.eur", "Backup/2026-12-15/2026.eur"}
+        << QStringList{"Backup/2026-12-14/2026.eur (2)", "Backup/2026-12-15/2026.eur (2)",
+                       "Backup/2026-12-14/unins000.dll", "Backup/2026-12-14/.2026.eur.incompleto"};
     QTest::newRow("a day with no change")
         << "ccccccc-" << QStringList() << QStringList()
         << QStringList{"2026-12-14"} + week.mid(0, 6) << true << QStringList()
@@ -243,6 +296,13 @@ void TestBackup::faults_data()
     QTest::newRow("eight days in a row")
         << "cccccccc" << QStringList() << QStringList() << week << true << QStringList()
         << QStringList{"Backup/2026-12-14"};
+    // The folder dated ahead is left alone, takes none of the seven places,
+    // and its copy is no copy of today's: a day with no change copies again.
+    QTest::newRow("clock once set forward")
+        << "ca-cccccc" << QStringList() << QStringList()
+        << QStringList{"2026-12-16", "2026-12-17", "2026-12-18", "2026-12-19", "2026-12-20",
+                       "2026-12-21", "2026-12-22", "2027-12-15"}
+        << true << QStringList() << QStringList{"Backup/2026-12-14"};
 }
 
 // What the backup did not write stays, a link is neither written through nor
@@ -259,7 +319,7 @@ void TestBackup::faults()
     make(before);
     TBackupOutcome last;
     for (int d = 0; d < days.size(); ++d) {
-        const QDate day = kDay.addDays(d);
+        const QDate day = days[d] == QLatin1Char('a') ? kDay.addDays(d).addYears(1) : kDay.addDays(d);
         if (days[d] != QLatin1Char('-'))
             write("2026.eur", QByteArray(3414 * (d + 1), 'm'));
         if (days[d] == QLatin1Char('k')) {
@@ -268,9 +328,7 @@ void TestBackup::faults()
             const QString folder = "Backup/" + day.toString("yyyy-MM-dd");
             QVERIFY(QDir().mkpath(path(folder)));
             write(folder + "/.2026.eur.incompleto", "cut");
-            QFile list(path("Backup/Copie.txt"));
-            QVERIFY(list.open(QIODevice::Append));
-            list.write("copia\t" + day.toString("yyyy-MM-dd").toUtf8() + "\t2026.eur\n");
+            listAlso("copia\t" + day.toString("yyyy-MM-dd").toUtf8() + "\t2026.eur");
             continue;
         }
         last = run(day);
@@ -281,11 +339,12 @@ void TestBackup::faults()
     QStringList found = QDir(path("Backup")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                        QDir::Hidden | QDir::System);
     found.removeOne(QLatin1String(kBackupListName));
+    found.removeOne(QLatin1String(kBackupLockName));
     found.sort();
     QCOMPARE(found, folders);
     for (const QString& name : stay)
         QCOMPARE(FileBytes(path(name)), name.toUtf8());
-    for (const QString& entry : before) {
+    for (const QString& entry : before + placed) {
         if (entry.contains(QStringLiteral(" -> ")))
             QVERIFY(QFileInfo(path(entry.section(QStringLiteral(" -> "), 0, 0))).isSymLink());
     }
@@ -294,58 +353,251 @@ void TestBackup::faults()
                  qPrintable(name));
     // Every archive still has a copy as it is now, unless the last day failed.
     if (lastDone) {
-        for (const QString& name : kArchives) {
-            bool found = false;
-            for (const QString& day : QDir(path("Backup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                found = found || FileBytes(path("Backup/" + day + "/" + name)) == FileBytes(path(name));
-            QVERIFY2(found, qPrintable(name));
-        }
+        for (const QString& name : kArchives)
+            QVERIFY2(hasCurrentCopy(name, last.day), qPrintable(name));
     }
+}
+
+// A start on a day whose folder already holds copies (the clock set back
+// after a later day ran) writes beside them and says so.
+void TestBackup::clockSetBackNeverWritesOverThatDaysCopy()
+{
+    const QDate next = kDay.addDays(1);
+    QCOMPARE(run(kDay).copied, 4);
+    write("2026.eur", "second");
+    QCOMPARE(run(next).copied, 1);
+    write("2026.eur", "third");
+    const TBackupOutcome back = run(kDay);
+    QCOMPARE(int(back.kind), int(TBackupOutcome::TKind::Done));
+    QCOMPARE(back.beside, QStringList{"2026.eur (2)"});
+    QCOMPARE(BackupStatusText(back),
+             QStringLiteral("Copia di sicurezza del 14/12/2026 eseguita: 1 archivio copiato, "
+                            "accanto a una copia già presente: 2026.eur (2)."));
+    QCOMPARE(FileBytes(copy(kDay, "2026.eur")), QByteArray(3414 * 3, 'm'));
+    QCOMPARE(FileBytes(copy(kDay, "2026.eur (2)")), QByteArray("third"));
+    QCOMPARE(FileBytes(copy(next, "2026.eur")), QByteArray("second"));
+    QCOMPARE(int(run(kDay).kind), int(TBackupOutcome::TKind::AlreadyDone));
+
+    // The clock right again: that day's copy stays too.
+    write("2026.eur", "fourth");
+    QCOMPARE(run(next).beside, QStringList{"2026.eur (2)"});
+    QCOMPARE(FileBytes(copy(next, "2026.eur")), QByteArray("second"));
+    QCOMPARE(FileBytes(copy(next, "2026.eur (2)")), QByteArray("fourth"));
+    QCOMPARE(FileBytes(copy(kDay, "2026.eur (2)")), QByteArray("third"));
+}
+
+void TestBackup::lostListIsMadeAgainFromTheFolders_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("cut after a line") << "line";
+    QTest::newRow("cut within a line") << "within";
+    QTest::newRow("a line garbled") << "garbled";
+}
+
+// Old folders still go, the copies found are not made again, what is not
+// named like a copy stays, and a folder dated ahead is neither read nor
+// removed.
+void TestBackup::lostListIsMadeAgainFromTheFolders()
+{
+    QFETCH(QString, damage);
+    const QDate ahead(2027, 12, 16);
+    QCOMPARE(run(kDay).copied, 4);
+    make({"Backup/2026-12-14/note.txt", "Backup/2026-12-14/2026.eur.backup"});
+    write("2026.eur", "second");
+    QCOMPARE(run(kDay.addDays(1)).copied, 1);
+    write("2026.eur", "third");
+    QCOMPARE(run(ahead).copied, 1);
+
+    const QString list = path("Backup/Copie.txt");
+    QByteArray bytes = FileBytes(list);
+    QVERIFY(bytes.count('\n') > 4);
+    if (damage == "missing") {
+        QVERIFY(QFile::remove(list));
+    } else {
+        if (damage == "empty")
+            bytes.clear();
+        else if (damage == "line")
+            bytes.truncate(bytes.indexOf("copia\t2026-12-15"));
+        else if (damage == "within")
+            bytes.truncate(bytes.lastIndexOf('\n', bytes.size() / 2) + 3);
+        else
+            bytes[bytes.lastIndexOf("copia\t2026-12-15")] = char(0xFF);
+        write("Backup/Copie.txt", bytes);
+    }
+
+    // Only 2026.eur changed since its copy of 15/12 (the one dated ahead
+    // does not count).
+    const TBackupOutcome after = run(kDay.addDays(3));
+    QCOMPARE(int(after.kind), int(TBackupOutcome::TKind::Done));
+    QCOMPARE(after.copied, 1);
+    QVERIFY(after.beside.isEmpty());
+    for (int d = 4; d < 10; ++d) {
+        write("2026.eur", QByteArray(d, 'm'));
+        QCOMPARE(int(run(kDay.addDays(d)).kind), int(TBackupOutcome::TKind::Done));
+    }
+    QCOMPARE(dayFolders(), (QStringList{"2026-12-14", "2026-12-17", "2026-12-18", "2026-12-19",
+                                        "2026-12-20", "2026-12-21", "2026-12-22", "2026-12-23",
+                                        "2027-12-16"}));
+    QCOMPARE(QDir(path("Backup/2026-12-14")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                       QDir::Hidden, QDir::Name),
+             (QStringList{"2026.eur.backup", "note.txt"}));
+    QCOMPARE(FileBytes(copy(ahead, "2026.eur")), QByteArray("third"));
+    for (const QString& name : kArchives)
+        QVERIFY2(hasCurrentCopy(name, kDay.addDays(9)), qPrintable(name));
+}
+
+void TestBackup::listAndLockAreNeverFollowed_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("list linked to a file elsewhere")
+        << QStringList{"Backup/Copie.txt -> ../altrove/segreto.txt"};
+    QTest::newRow("list linked to no file") << QStringList{"Backup/Copie.txt -> ../altrove/nuovo.txt"};
+    QTest::newRow("list is a folder") << QStringList{"Backup/Copie.txt/segreto.txt"};
+    QTest::newRow("lock linked to a file elsewhere")
+        << QStringList{"Backup/Copie.lock -> ../altrove/segreto.txt"};
+    QTest::newRow("lock linked to no file") << QStringList{"Backup/Copie.lock -> ../altrove/nuovo.txt"};
+}
+
+// The backup stops and says so; nothing outside Backup/ is written or made.
+void TestBackup::listAndLockAreNeverFollowed()
+{
+    QFETCH(QStringList, entries);
+    make(QStringList{"altrove/segreto.txt"} + entries);
+    const TBackupOutcome outcome = run(kDay);
+    QCOMPARE(int(outcome.kind), int(TBackupOutcome::TKind::Failed));
+    QCOMPARE(BackupStatusText(outcome),
+             QStringLiteral("Attenzione: la copia di sicurezza non è riuscita."));
+    QCOMPARE(FileBytes(path("altrove/segreto.txt")), QByteArray("altrove/segreto.txt"));
+    QVERIFY(!QFileInfo::exists(path("altrove/nuovo.txt")));
+    QCOMPARE(QDir(path("altrove")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"segreto.txt"});
+    QVERIFY(!QFileInfo::exists(path("Backup/2026-12-14")));
+    for (const QString& entry : entries) {
+        if (entry.contains(QStringLiteral(" -> ")))
+            QVERIFY(QFileInfo(path(entry.section(QStringLiteral(" -> "), 0, 0))).isSymLink());
+    }
+}
+
+// A start that finds another backup under way leaves it alone and says so.
+void TestBackup::oneBackupAtATime()
+{
+    QVERIFY(QDir().mkpath(path("Backup")));
+    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
+    {
+        const TFileLock other(path("Backup/Copie.lock"), TLockKind::Exclusive);
+        QVERIFY(other.isLocked());
+        const TBackupOutcome waiting = run(kDay);
+        QCOMPARE(int(waiting.kind), int(TBackupOutcome::TKind::InProgress));
+        QCOMPARE(BackupStatusText(waiting),
+                 QStringLiteral("Copia di sicurezza del 14/12/2026 già in corso."));
+        QVERIFY(!QFileInfo::exists(path("Backup/2026-12-14")));
+    }
+    QCOMPARE(run(kDay).copied, 4);
+}
+
+// Two copies of the program started together: one makes the backup, the
+// other finds it done or under way, and the list loses nothing.
+void TestBackup::twoStartsTogether()
+{
+    write("2026.eur", QByteArray(16 << 20, 'm'));
+    std::unique_ptr<QProcess> starts[2];
+    for (auto& start : starts) {
+        start = std::make_unique<QProcess>();
+        start->start(QStringLiteral(BACKUP_HELPER), {m_services->folder, "2026-12-14"});
+        QVERIFY(start->waitForStarted(10000));
+        while (!start->canReadLine())
+            QVERIFY(start->waitForReadyRead(10000));
+        QCOMPARE(start->readLine(), QByteArray("ready\n"));
+    }
+    // Both go at once: each write reaches its process before either is waited for.
+    for (auto& start : starts) {
+        start->write("\n");
+        QVERIFY(start->waitForBytesWritten(10000));
+    }
+    QStringList outcomes;
+    for (auto& start : starts) {
+        QVERIFY(start->waitForFinished(60000));
+        QCOMPARE(start->exitCode(), 0);
+        outcomes << QString::fromLatin1(start->readAllStandardOutput().trimmed());
+    }
+    outcomes.sort();
+    const QString done = QStringLiteral("%1 4").arg(int(TBackupOutcome::TKind::Done));
+    const QString already = QStringLiteral("%1 0").arg(int(TBackupOutcome::TKind::AlreadyDone));
+    const QString underWay = QStringLiteral("%1 0").arg(int(TBackupOutcome::TKind::InProgress));
+    QVERIFY2(outcomes == QStringList({already, done}) || outcomes == QStringList({done, underWay}),
+             qPrintable(outcomes.join(" | ")));
+    QCOMPARE(QDir(path("Backup/2026-12-14")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                       QDir::Hidden, QDir::Name),
+             kArchives);
+    for (const QString& name : kArchives)
+        QCOMPARE(FileBytes(copy(kDay, name)), FileBytes(path(name)));
+    // The list knows the day is done and where every copy is.
+    QCOMPARE(int(run(kDay).kind), int(TBackupOutcome::TKind::AlreadyDone));
+    QCOMPARE(run(kDay.addDays(1)).copied, 0);
 }
 
 void TestBackup::statusTexts_data()
 {
     QTest::addColumn<int>("copied");
     QTest::addColumn<bool>("password");
+    QTest::addColumn<QStringList>("beside");
     QTest::addColumn<QString>("text");
     const QString head = "Copia di sicurezza del 14/12/2026 eseguita: ";
-    QTest::newRow("nothing") << 0 << false << head + "nessun archivio modificato.";
-    QTest::newRow("one archive") << 1 << false << head + "1 archivio copiato.";
-    QTest::newRow("two archives") << 2 << false << head + "2 archivi copiati.";
-    QTest::newRow("password only") << 1 << true << head + "la password copiata.";
-    QTest::newRow("one archive and password") << 2 << true << head + "1 archivio e la password copiati.";
-    QTest::newRow("three archives and password") << 4 << true << head + "3 archivi e la password copiati.";
+    QTest::newRow("nothing") << 0 << false << QStringList() << head + "nessun archivio modificato.";
+    QTest::newRow("one archive") << 1 << false << QStringList() << head + "1 archivio copiato.";
+    QTest::newRow("two archives") << 2 << false << QStringList() << head + "2 archivi copiati.";
+    QTest::newRow("password only") << 1 << true << QStringList() << head + "la password copiata.";
+    QTest::newRow("one archive and password")
+        << 2 << true << QStringList() << head + "1 archivio e la password copiati.";
+    QTest::newRow("three archives and password")
+        << 4 << true << QStringList() << head + "3 archivi e la password copiati.";
+    QTest::newRow("password beside")
+        << 1 << true << QStringList{"unins000.dll (2)"}
+        << head + "la password copiata, accanto a una copia già presente: unins000.dll (2).";
+    QTest::newRow("two beside")
+        << 3 << false << QStringList{"2026.eur (2)", "Causali.pro (3)"}
+        << head + "3 archivi copiati, accanto a copie già presenti: 2026.eur (2), Causali.pro (3).";
 }
 
 void TestBackup::statusTexts()
 {
     QFETCH(int, copied);
     QFETCH(bool, password);
+    QFETCH(QStringList, beside);
     QFETCH(QString, text);
     TBackupOutcome outcome;
     outcome.kind = TBackupOutcome::TKind::Done;
     outcome.day = kDay;
     outcome.copied = copied;
     outcome.password = password;
+    outcome.beside = beside;
     QCOMPARE(BackupStatusText(outcome), text);
 }
 
 void TestBackup::failedFileIsReportedAndTriedAgain()
 {
-    // A folder where the copy of Causali.pro should go: that copy fails.
-    QVERIFY(QDir().mkpath(copy(kDay, "Causali.pro")));
-    const TBackupOutcome failed = run(kDay);
+    // A save holding Causali.pro past the wait: that copy fails.
+    TFileLock::setWaitLimit(std::chrono::milliseconds(50));
+    TBackupOutcome failed;
+    {
+        const TFileLock saving(path("Causali.pro"), TLockKind::Exclusive);
+        QVERIFY(saving.isLocked());
+        failed = run(kDay);
+    }
     QCOMPARE(int(failed.kind), int(TBackupOutcome::TKind::Failed));
     QCOMPARE(failed.failed, QStringList{"Causali.pro"});
     QCOMPARE(failed.copied, 3);
     QCOMPARE(BackupStatusText(failed),
              QStringLiteral("Attenzione: la copia di sicurezza non è riuscita."));
 
-    // The next start of the day copies what is still missing, and only that.
-    QVERIFY(QDir(copy(kDay, "Causali.pro")).removeRecursively());
+    // The next start of the day copies what is still missing, and only that,
+    // under its own name: nothing was written there.
     const TBackupOutcome retried = run(kDay);
     QCOMPARE(int(retried.kind), int(TBackupOutcome::TKind::Done));
     QCOMPARE(retried.copied, 1);
+    QVERIFY(retried.beside.isEmpty());
     QCOMPARE(FileBytes(copy(kDay, "Causali.pro")), FileBytes(path("Causali.pro")));
     QCOMPARE(int(run(kDay).kind), int(TBackupOutcome::TKind::AlreadyDone));
 }
@@ -369,11 +621,15 @@ void TestBackup::lockedArchiveIsNotCopiedTorn()
 
 void TestBackup::launcherTellsHowItWent_data()
 {
-    QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("status");
-    QTest::newRow("done") << false
+    QTest::newRow("done") << ""
                           << "Copia di sicurezza del 14/12/2026 eseguita: 3 archivi e la password copiati.";
-    QTest::newRow("failed") << true << "Attenzione: la copia di sicurezza non è riuscita.";
+    QTest::newRow("failed") << "folder blocked" << "Attenzione: la copia di sicurezza non è riuscita.";
+    QTest::newRow("clock set back")
+        << "next day done"
+        << "Copia di sicurezza del 14/12/2026 eseguita: 1 archivio copiato, accanto a una copia "
+           "già presente: 2026.eur (2).";
 }
 
 // The program starts as usual; the launcher's status line tells, without a
@@ -381,10 +637,17 @@ void TestBackup::launcherTellsHowItWent_data()
 // and moves nothing on the launcher.
 void TestBackup::launcherTellsHowItWent()
 {
-    QFETCH(bool, folderBlocked);
+    QFETCH(QString, setUp);
     QFETCH(QString, status);
-    if (folderBlocked)
+    if (setUp == "folder blocked")
         write("Backup", "not a folder");
+    if (setUp == "next day done") {
+        QCOMPARE(run(kDay).copied, 4);
+        write("2026.eur", "second");
+        QCOMPARE(run(kDay.addDays(1)).copied, 1);
+        write("2026.eur", "third");
+        m_services->clock = QDateTime(kDay, QTime(10, 30));
+    }
     TScreens screens;
     screens.start();
     ShowScreen(screens.avvio, screens.password);
