@@ -7,6 +7,7 @@
 #include "core/recordfile.h"
 #include "core/services.h"
 #include "core/textutils.h"
+#include "formats/banktext/banktext.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -89,16 +90,6 @@ constexpr const char* kSummaryWords[] = {
 constexpr const char* kTotalWords[] = {"movimenti", "entrate", "uscite", "dare", "avere",
                                        "addebiti", "accrediti", "operazioni", "generale", "al"};
 
-// The letter without its accent: "è" as "e". Plain ASCII has none to lose
-// (and it is nearly every character).
-QChar withoutAccent(QChar c)
-{
-    if (c.unicode() < 0x80)
-        return c;
-    const QString base = QString(c).normalized(QString::NormalizationForm_D);
-    return base.isEmpty() ? c : base.at(0);
-}
-
 QString normaliseHeader(const QString& name)
 {
     QString text = name.toLower();
@@ -109,7 +100,7 @@ QString normaliseHeader(const QString& name)
     out.reserve(text.size());
     for (const QChar c : text) {
         // "entrate" and "èntrate" alike.
-        const QChar letter = withoutAccent(c);
+        const QChar letter = WithoutAccent(c);
         out += letter.isLetterOrNumber() ? letter : QLatin1Char(' ');
     }
     return out.simplified();
@@ -1063,7 +1054,7 @@ QString foldedWord(QStringView word)
     QString out;
     out.reserve(word.size());
     for (const QChar c : word)
-        out += withoutAccent(c).toLower();
+        out += WithoutAccent(c).toLower();
     return out;
 }
 
