@@ -2,30 +2,54 @@
 
 #include "formats/banktext/banktext.h"
 
-#include <QBuffer>
-#include <QXmlStreamWriter>
 
 const char* const kPain001Namespace = "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09";
 const char* const kCbiNamespace = "urn:CBI:xsd:CBIPaymentRequest.00.04.01";
 
 namespace {
 
+// The document is built straight into its UTF-8 bytes, indented by two
+// blanks a level: a file of ten thousand payments takes a few megabytes,
+// and a stream writer's per-call encoding cost more than the rest.
 class TXmlOut {
 public:
-    explicit TXmlOut(QByteArray* out) : m_buffer(out)
-    {
-        m_buffer.open(QIODevice::WriteOnly);
-        m_writer.setDevice(&m_buffer);
-        m_writer.setAutoFormatting(true);
-        m_writer.setAutoFormattingIndent(2);
-    }
+    explicit TXmlOut(QByteArray& out) : m_out(out) {}
 
-    QXmlStreamWriter& writer() { return m_writer; }
-    void open(const char* name) { m_writer.writeStartElement(QLatin1StringView(name)); }
-    void close() { m_writer.writeEndElement(); }
-    void text(const char* name, const QString& value)
+    void declaration() { m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+    void open(const char* name, const char* attributes = nullptr)
     {
-        m_writer.writeTextElement(QLatin1StringView(name), value);
+        indent();
+        m_out += '<';
+        m_out += name;
+        if (attributes) {
+            m_out += ' ';
+            m_out += attributes;
+        }
+        m_out += ">\n";
+        ++m_depth;
+    }
+    void close(const char* name)
+    {
+        --m_depth;
+        indent();
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
+    }
+    void text(const char* name, const QString& value, const char* attributes = nullptr)
+    {
+        indent();
+        m_out += '<';
+        m_out += name;
+        if (attributes) {
+            m_out += ' ';
+            m_out += attributes;
+        }
+        m_out += '>';
+        escaped(value);
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
     }
     // names[0] > names[1] > ... > the last, holding value.
     void path(std::initializer_list<const char*> names, const QString& value)
@@ -34,13 +58,31 @@ public:
         for (auto it = names.begin(); it != last; ++it)
             open(*it);
         text(*last, value);
-        for (auto it = names.begin(); it != last; ++it)
-            close();
+        for (auto it = last; it != names.begin();)
+            close(*--it);
     }
 
 private:
-    QBuffer m_buffer;
-    QXmlStreamWriter m_writer;
+    void indent() { m_out.append(2 * m_depth, ' '); }
+    void escaped(const QString& value)
+    {
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if (u == u'&')
+                m_out += "&amp;";
+            else if (u == u'<')
+                m_out += "&lt;";
+            else if (u == u'>')
+                m_out += "&gt;";
+            else if (u < 0x80)
+                m_out += char(u);
+            else
+                m_out += QString(c).toUtf8();
+        }
+    }
+
+    QByteArray& m_out;
+    int m_depth = 0;
 };
 
 QString sepaName(const QString& name)
@@ -54,16 +96,15 @@ QByteArray WriteTransferXml(const TTransferBatch& batch, TTransferLayout layout)
 {
     const bool cbi = layout == TTransferLayout::Cbi;
     QByteArray bytes;
-    bytes.reserve(600 + 560 * qsizetype(batch.payments.size()));
-    TXmlOut out(&bytes);
-    out.writer().writeStartDocument();
-    out.writer().writeDefaultNamespace(QLatin1StringView(cbi ? kCbiNamespace : kPain001Namespace));
-    if (cbi) {
-        out.open("CBIPaymentRequest");
-    } else {
-        out.open("Document");
+    bytes.reserve(1200 + 600 * qsizetype(batch.payments.size()));
+    TXmlOut out(bytes);
+    out.declaration();
+    const QByteArray xmlns =
+        QByteArray("xmlns=\"") + (cbi ? kCbiNamespace : kPain001Namespace) + '"';
+    const char* root = cbi ? "CBIPaymentRequest" : "Document";
+    out.open(root, xmlns.constData());
+    if (!cbi)
         out.open("CstmrCdtTrfInitn");
-    }
 
     const QString count = QString::number(batch.payments.size());
     const QString sum = DecimalAmount(batch.totalCents());
@@ -80,12 +121,12 @@ QByteArray WriteTransferXml(const TTransferBatch& batch, TTransferLayout layout)
         out.open("Othr");
         out.text("Id", batch.cuc);
         out.text("Issr", QStringLiteral("CBI"));
-        out.close();
-        out.close();
-        out.close();
+        out.close("Othr");
+        out.close("OrgId");
+        out.close("Id");
     }
-    out.close();  // InitgPty
-    out.close();  // GrpHdr
+    out.close("InitgPty");
+    out.close("GrpHdr");
 
     out.open("PmtInf");
     out.text("PmtInfId", batch.pmtInfId);
@@ -103,30 +144,27 @@ QByteArray WriteTransferXml(const TTransferBatch& batch, TTransferLayout layout)
     else
         out.path({"DbtrAgt", "FinInstnId", "Othr", "Id"}, QStringLiteral("NOTPROVIDED"));
     out.text("ChrgBr", QStringLiteral("SLEV"));
+    const QString supplier = QStringLiteral("SUPP");
     for (const TTransferPayment& payment : batch.payments) {
         out.open("CdtTrfTxInf");
         out.open("PmtId");
         out.text("InstrId", payment.instrId);
         out.text("EndToEndId", payment.endToEndId);
-        out.close();
-        out.path({"PmtTpInf", "CtgyPurp", "Cd"}, QStringLiteral("SUPP"));
+        out.close("PmtId");
+        out.path({"PmtTpInf", "CtgyPurp", "Cd"}, supplier);
         out.open("Amt");
-        out.open("InstdAmt");
-        out.writer().writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
-        out.writer().writeCharacters(DecimalAmount(payment.cents));
-        out.close();
-        out.close();
+        out.text("InstdAmt", DecimalAmount(payment.cents), "Ccy=\"EUR\"");
+        out.close("Amt");
         out.path({"Cdtr", "Nm"}, sepaName(payment.creditorName));
         out.path({"CdtrAcct", "Id", "IBAN"}, payment.creditorIban);
         const QString remittance = SepaText(payment.remittance, kRemittanceWidth).text;
         if (!remittance.isEmpty())
             out.path({"RmtInf", "Ustrd"}, remittance);
-        out.close();  // CdtTrfTxInf
+        out.close("CdtTrfTxInf");
     }
-    out.close();  // PmtInf
+    out.close("PmtInf");
     if (!cbi)
-        out.close();  // CstmrCdtTrfInitn
-    out.close();      // Document or CBIPaymentRequest
-    out.writer().writeEndDocument();
+        out.close("CstmrCdtTrfInitn");
+    out.close(root);
     return bytes;
 }

@@ -93,7 +93,8 @@ const TNode& requestTree()
     return tree;
 }
 
-const QRegularExpression& pattern(TRule rule)
+// The form of the texts that have one; null for the others.
+const QRegularExpression* pattern(TRule rule)
 {
     static const QRegularExpression dateTime(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}$"));
@@ -102,16 +103,15 @@ const QRegularExpression& pattern(TRule rule)
     static const QRegularExpression amount(QStringLiteral("^(0|[1-9][0-9]{0,14})\\.[0-9]{2}$"));
     static const QRegularExpression cuc(QStringLiteral("^[A-Z0-9]{8}$"));
     static const QRegularExpression abi(QStringLiteral("^[0-9]{5}$"));
-    static const QRegularExpression any(QStringLiteral("^.*$"));
     switch (rule) {
-    case TRule::DateTime: return dateTime;
-    case TRule::Date: return date;
-    case TRule::Count: return count;
+    case TRule::DateTime: return &dateTime;
+    case TRule::Date: return &date;
+    case TRule::Count: return &count;
     case TRule::ControlSum:
-    case TRule::Amount: return amount;
-    case TRule::Cuc: return cuc;
-    case TRule::Abi: return abi;
-    default: return any;
+    case TRule::Amount: return &amount;
+    case TRule::Cuc: return &cuc;
+    case TRule::Abi: return &abi;
+    default: return nullptr;
     }
 }
 
@@ -281,11 +281,26 @@ private:
 
     bool text(const TNode& node)
     {
-        const QString value = m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (m_reader.hasError()) {
-            fail(QStringLiteral("<%1> contiene altri elementi").arg(node.name));
-            return false;
+        // The text is gathered in one buffer kept from element to element.
+        m_text.resize(0);
+        for (;;) {
+            const QXmlStreamReader::TokenType token = m_reader.readNext();
+            if (token == QXmlStreamReader::Characters) {
+                m_text.append(m_reader.text());
+            } else if (token == QXmlStreamReader::EndElement) {
+                break;
+            } else if (token == QXmlStreamReader::Comment) {
+                continue;
+            } else {
+                fail(m_reader.hasError()
+                         ? QStringLiteral("XML non leggibile alla riga %1: %2")
+                               .arg(m_reader.lineNumber())
+                               .arg(m_reader.errorString())
+                         : QStringLiteral("<%1> contiene altri elementi").arg(node.name));
+                return false;
+            }
         }
+        const QString& value = m_text;
         if (value.isEmpty()) {
             fail(QStringLiteral("<%1> è vuoto").arg(node.name));
             return false;
@@ -296,7 +311,7 @@ private:
         };
         if (node.rule == TRule::Fixed)
             return value == QLatin1StringView(node.value) ? true : wrong(QStringLiteral("non ammesso"));
-        if (!pattern(node.rule).match(value).hasMatch())
+        if (const QRegularExpression* form = pattern(node.rule); form && !form->match(value).hasMatch())
             return wrong(QStringLiteral("non è nella forma richiesta"));
         const int width = textWidth(node.rule);
         if (width > 0) {
@@ -359,6 +374,7 @@ private:
     }
 
     QXmlStreamReader m_reader;
+    QString m_text;
     QString m_error;
     qint64 m_count = 0;
     qint64 m_declaredCount = -1;
