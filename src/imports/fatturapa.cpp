@@ -4,6 +4,7 @@
 #include "core/cp1252.h"
 #include "core/paymentcard.h"
 #include "core/textutils.h"
+#include "formats/banktext/banktext.h"
 #include "imports/archiveimport.h"
 
 #include <QSet>
@@ -251,25 +252,9 @@ QDate InvoiceDate(const QString& text)
     return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
 }
 
-namespace {
-
-// Ids, IBANs and codes as compared and stored: blanks removed, upper case.
-QString upperNoBlanks(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    }
-    return out;
-}
-
-} // namespace
-
 QString NormalizedId(const QString& id)
 {
-    QString out = upperNoBlanks(id);
+    QString out = UpperNoBlanks(id);
     // No fiscal code starts with "IT" (consonants come first), so the prefix
     // can only be a country code.
     if (out.startsWith(QLatin1String("IT")) && out.size() > 2)
@@ -1011,7 +996,7 @@ QString PaymentText(const TInvoicePayment& payment)
     if (!payment.modalitaPagamento.isEmpty())
         parts << PaymentModeText(payment.modalitaPagamento);
     if (!payment.iban.isEmpty())
-        parts << QStringLiteral("IBAN ") + upperNoBlanks(payment.iban);
+        parts << QStringLiteral("IBAN ") + UpperNoBlanks(payment.iban);
     if (!payment.istitutoFinanziario.isEmpty())
         parts << payment.istitutoFinanziario.simplified();
     return parts.join(QStringLiteral(" - "));
@@ -1027,7 +1012,7 @@ QString collapsed(const QString& text)
 // The VAT number as the editors keep it: digits only, at most 11.
 QString storedVat(const TInvoiceParty& party)
 {
-    const QString code = upperNoBlanks(party.vatCode);
+    const QString code = UpperNoBlanks(party.vatCode);
     if (code.isEmpty() || code.size() > 11)
         return {};
     for (const QChar c : code) {
@@ -1039,17 +1024,17 @@ QString storedVat(const TInvoiceParty& party)
 
 QString storedFiscalCode(const TInvoiceParty& party)
 {
-    return LeftStr(upperNoBlanks(party.fiscalCode), 16);
+    return LeftStr(UpperNoBlanks(party.fiscalCode), 16);
 }
 
 // True when an Italian id of the party is refused by the checkers.
 bool idsToVerify(const TInvoiceParty& party)
 {
     const QString country = party.vatCountry.trimmed().toUpper();
-    const QString vat = upperNoBlanks(party.vatCode);
+    const QString vat = UpperNoBlanks(party.vatCode);
     if (!vat.isEmpty() && (country.isEmpty() || country == QLatin1String("IT")) && !CheckPIVA(vat))
         return true;
-    const QString cf = upperNoBlanks(party.fiscalCode);
+    const QString cf = UpperNoBlanks(party.fiscalCode);
     if (cf.isEmpty())
         return false;
     // A company's fiscal code is a number like its VAT number.
@@ -1062,9 +1047,9 @@ QString partyName(const TInvoiceParty& party)
 {
     QString name = collapsed(party.name());
     if (name.isEmpty())
-        name = upperNoBlanks(party.vatCountry + party.vatCode);
+        name = UpperNoBlanks(party.vatCountry + party.vatCode);
     if (name.isEmpty())
-        name = upperNoBlanks(party.fiscalCode);
+        name = UpperNoBlanks(party.fiscalCode);
     return name;
 }
 
@@ -1291,15 +1276,15 @@ TRecord InvoiceRegistryCard(const TInvoiceParty& party, bool isSeller,
     set("Indirizzo", collapsed(party.street()));
     set("Cap", collapsed(party.cap));
     set("ComuneRes", collapsed(party.comune));
-    set("ProvRes", upperNoBlanks(party.provincia));
-    const QString country = upperNoBlanks(party.nazione);
+    set("ProvRes", UpperNoBlanks(party.provincia));
+    const QString country = UpperNoBlanks(party.nazione);
     if (!country.isEmpty() && country != QLatin1String("IT"))
         set("Stato", country);
     set("Email", party.email.trimmed());
     set("TelUff", collapsed(party.telefono));
     set("Fax", collapsed(party.fax));
     if (isSeller && payment) {
-        set("Iban", upperNoBlanks(payment->iban));
+        set("Iban", UpperNoBlanks(payment->iban));
         set("Banca", collapsed(payment->istitutoFinanziario));
         set("Pagamento", PaymentText(*payment));
     }

@@ -2,6 +2,7 @@
 
 #include "core/services.h"
 #include "core/textutils.h"
+#include "formats/banktext/banktext.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +27,8 @@ quint64 movementKey(TDistintaKind kind, int year, int record)
 // Digits only, above 0.
 std::optional<qint64> positive(QByteArrayView text)
 {
-    if (text.isEmpty() || text.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value > 0 ? std::optional<qint64>(value) : std::nullopt;
+    const std::optional<qint64> value = DigitsValue(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 QDate storedDate(QByteArrayView text)
@@ -64,16 +58,20 @@ QString DistintePath()
 
 QByteArray DistintaLine(const TDistintaEntry& entry)
 {
-    const QStringList fields = {
-        QLatin1String(entry.kind == TDistintaKind::Riba ? kRibaWord : kTransferWord),
-        fieldText(entry.reference),
-        QString::number(entry.year),
-        QString::number(entry.record),
-        CentsText(entry.cents),
-        DateText(entry.date),
-        DateText(entry.made),
-        fieldText(entry.fileName)};
-    return fields.join(QLatin1Char('\t')).toUtf8();
+    QByteArray line;
+    line.reserve(80);
+    line += entry.kind == TDistintaKind::Riba ? kRibaWord : kTransferWord;
+    const auto field = [&](const QString& text) {
+        line += '\t';
+        line += fieldText(text).toUtf8();
+    };
+    field(entry.reference);
+    line += '\t' + QByteArray::number(entry.year) + '\t' + QByteArray::number(entry.record);
+    field(CentsText(entry.cents));
+    field(DateText(entry.date));
+    field(DateText(entry.made));
+    field(entry.fileName);
+    return line;
 }
 
 std::optional<TDistintaEntry> ParseDistintaLine(QByteArrayView line)
@@ -127,20 +125,39 @@ bool TDistinte::load(const QString& path)
         m_error = file.errorString();
         return false;
     }
-    QByteArray line;
-    while (!file.atEnd()) {
-        line = file.readLine();
-        QByteArrayView text(line);
-        while (!text.isEmpty() && (text.back() == '\n' || text.back() == '\r'))
+    // About sixty bytes a line.
+    m_entries.reserve(size_t(file.size() / 60 + 16));
+    const auto take = [&](QByteArrayView text) {
+        while (!text.isEmpty() && text.back() == '\r')
             text.chop(1);
         if (text.isEmpty() || text.front() == '#')
-            continue;
+            return;
         ++m_lines;
         if (std::optional<TDistintaEntry> entry = ParseDistintaLine(text))
             add(std::move(*entry));
         else
             ++m_skipped;
+    };
+    // Streamed in blocks; a line cut by a block's end waits for the next.
+    QByteArray block;
+    QByteArray pending;
+    for (;;) {
+        block = file.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        qsizetype start = 0;
+        for (qsizetype end; (end = block.indexOf('\n', start)) >= 0; start = end + 1) {
+            if (pending.isEmpty()) {
+                take(QByteArrayView(block).sliced(start, end - start));
+            } else {
+                pending += QByteArrayView(block).sliced(start, end - start);
+                take(pending);
+                pending.clear();
+            }
+        }
+        pending += QByteArrayView(block).sliced(start);
     }
+    take(pending);
     if (file.error() != QFileDevice::NoError) {
         m_error = file.errorString();
         return false;

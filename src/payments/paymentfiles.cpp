@@ -205,7 +205,7 @@ TFileOutcome MakeTransferFile(const QList<TPaymentRow>& chosen, const TTransferO
     const QString holder = TrimText(order.holder);
     if (SepaText(holder).text.isEmpty())
         return refuse(kNoHolder);
-    const QString iban = CompactIban(order.iban);
+    const QString iban = UpperNoBlanks(order.iban);
     if (!IsValidSepaIban(iban))
         return refuse(kWrongOrderingIban);
     const bool cbi = order.format == TTransferFormat::Cbi;
@@ -283,7 +283,7 @@ TFileOutcome MakeRibaFile(const QList<TPaymentRow>& chosen, const TRibaOrder& or
     const QString holder = TrimText(order.holder);
     if (RibaText(holder).text.isEmpty())
         return refuse(kNoHolder);
-    const std::optional<TIbanParts> account = ItalianIbanParts(CompactIban(order.iban));
+    const std::optional<TIbanParts> account = ItalianIbanParts(UpperNoBlanks(order.iban));
     if (!account)
         return refuse(kWrongCreditorIban);
     const QString sia = TrimText(order.sia).toUpper();

@@ -127,7 +127,7 @@ public:
             const QString surname = get(record, cognome);
             const QString name = get(record, nome);
             TCard card;
-            card.iban = CompactIban(get(record, iban));
+            card.iban = UpperNoBlanks(get(record, iban));
             card.bank = get(record, banca);
             card.address = get(record, indirizzo);
             card.postcode = get(record, cap);
@@ -232,7 +232,7 @@ void CheckReadyRows(QList<TPaymentRow>& rows)
 
 void SetTypedIban(TPaymentRow& row, const QString& typed)
 {
-    row.iban = CompactIban(typed);
+    row.iban = UpperNoBlanks(typed);
     row.source = row.iban.isEmpty() ? TBankSource::None : TBankSource::Typed;
 }
 
@@ -293,7 +293,7 @@ TDueRows ChooseDueRows(TPaymentKind kind, const QDate& from, const QDate& to)
                 // Until a card says where, the payer's contact is its address.
                 row.address = decoded(record, f.recapitoPag);
             }
-            out.rows.append(row);
+            out.rows.append(std::move(row));
         });
     }
 
@@ -321,8 +321,9 @@ TDueRows ChooseDueRows(TPaymentKind kind, const QDate& from, const QDate& to)
             row.alreadyIn = entry->made;
     }
 
-    std::stable_sort(out.rows.begin(), out.rows.end(),
-                     [](const TPaymentRow& a, const TPaymentRow& b) { return a.due < b.due; });
+    const auto byDue = [](const TPaymentRow& a, const TPaymentRow& b) { return a.due < b.due; };
+    if (!std::is_sorted(out.rows.begin(), out.rows.end(), byDue))
+        std::stable_sort(out.rows.begin(), out.rows.end(), byDue);
     CheckReadyRows(out.rows);
     return out;
 }

@@ -205,6 +205,19 @@ TBankText RibaText(const QString& text, int width)
     return fold(text, true, width);
 }
 
+std::optional<qint64> DigitsValue(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 QString DecimalAmount(qint64 cents)
 {
     const qint64 whole = cents < 0 ? -cents : cents;
@@ -212,7 +225,7 @@ QString DecimalAmount(qint64 cents)
            + QLatin1Char('.') + QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString CompactIban(const QString& text)
+QString UpperNoBlanks(const QString& text)
 {
     QString out;
     out.reserve(text.size());

@@ -4,6 +4,7 @@
 // narrower set of the fixed-width RiBa file, IBANs and their parts, and
 // amounts written for a bank.
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -33,6 +34,11 @@ bool IsSepaText(QStringView text);
 // cut to width characters.
 TBankText RibaText(const QString& text, int width = -1);
 
+// The number a run of ASCII digits writes, as fixed-width bank records and
+// registers hold them; nothing when the run is empty, longer than 18 or
+// holds anything else.
+std::optional<qint64> DigitsValue(QByteArrayView text);
+
 // Cents as a bank file writes an amount: "1234.50".
 QString DecimalAmount(qint64 cents);
 // The largest amount one payment may carry: 999999999,99.
@@ -40,8 +46,9 @@ inline constexpr qint64 kMaxPaymentCents = 99999999999;
 
 // --- IBAN ----------------------------------------------------------------
 
-// The IBAN as written in a file: blanks removed, upper case.
-QString CompactIban(const QString& text);
+// Ids, IBANs and codes as compared, stored and written in a file: blanks
+// removed, upper case.
+QString UpperNoBlanks(const QString& text);
 // The length of the IBANs of a SEPA country (two capital letters), as the
 // IBAN registry gives it; 0 for any other country.
 int SepaIbanLength(QStringView country);

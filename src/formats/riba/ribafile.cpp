@@ -156,25 +156,12 @@ QByteArrayView field(QByteArrayView record, int position, int width)
     return record.sliced(position - 1, width);
 }
 
-std::optional<qint64> digits(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // ddmmyy, in this century.
 QDate shortDate(QByteArrayView text)
 {
-    const auto day = digits(text.first(2));
-    const auto month = digits(text.sliced(2, 2));
-    const auto year = digits(text.sliced(4, 2));
+    const auto day = DigitsValue(text.first(2));
+    const auto month = DigitsValue(text.sliced(2, 2));
+    const auto year = DigitsValue(text.sliced(4, 2));
     if (!day || !month || !year)
         return {};
     return QDate(2000 + int(*year), int(*month), int(*day));
@@ -236,13 +223,13 @@ TRibaReadBack ReadRiba(const QByteArray& bytes)
         const char* code = kReceiptCodes[(i - 1) % kRibaRecordsPerReceipt];
         if (field(record, 2, 2) != code)
             return fail(i + 1, QStringLiteral("atteso il record %1").arg(QLatin1StringView(code)));
-        if (digits(field(record, 4, 7)) != progressive)
+        if (DigitsValue(field(record, 4, 7)) != progressive)
             return fail(i + 1, QStringLiteral("numero progressivo diverso da %1").arg(progressive));
         if (code == kReceiptCodes[0]) {
             TRibaReadReceipt receipt;
             receipt.progressive = progressive;
             receipt.due = shortDate(field(record, 23, 6));
-            const auto cents = digits(field(record, 34, 13));
+            const auto cents = DigitsValue(field(record, 34, 13));
             if (!receipt.due.isValid())
                 return fail(i + 1, QStringLiteral("data di scadenza non valida"));
             if (!cents || *cents <= 0)
@@ -255,12 +242,12 @@ TRibaReadBack ReadRiba(const QByteArray& bytes)
             receipt.cents = *cents;
             receipt.debtorAbi = QString::fromLatin1(field(record, 70, 5));
             receipt.debtorCab = QString::fromLatin1(field(record, 75, 5));
-            if (!digits(field(record, 70, 5)) || !digits(field(record, 75, 5)))
+            if (!DigitsValue(field(record, 70, 5)) || !DigitsValue(field(record, 75, 5)))
                 return fail(i + 1, QStringLiteral("ABI o CAB del debitore non validi"));
             total += *cents;
             back.receipts.append(receipt);
         } else if (code == kReceiptCodes[5]) {
-            const auto number = digits(field(record, 11, 10));
+            const auto number = DigitsValue(field(record, 11, 10));
             if (!number)
                 return fail(i + 1, QStringLiteral("numero di ricevuta non valido"));
             back.receipts.last().number = *number;
@@ -270,10 +257,10 @@ TRibaReadBack ReadRiba(const QByteArray& bytes)
     const QByteArrayView tail = records.last();
     if (field(tail, 4, 36) != field(head, 4, 36))
         return fail(count, QStringLiteral("SIA, ABI, data o supporto diversi da quelli di testa"));
-    const auto receipts = digits(field(tail, 46, 7));
-    const auto tailTotal = digits(field(tail, 53, 15));
-    const auto zeros = digits(field(tail, 68, 15));
-    const auto stated = digits(field(tail, 83, 7));
+    const auto receipts = DigitsValue(field(tail, 46, 7));
+    const auto tailTotal = DigitsValue(field(tail, 53, 15));
+    const auto zeros = DigitsValue(field(tail, 68, 15));
+    const auto stated = DigitsValue(field(tail, 83, 7));
     if (!receipts || *receipts != back.receipts.size())
         return fail(count, QStringLiteral("il numero delle ricevute non è %1").arg(back.receipts.size()));
     if (!tailTotal || *tailTotal != total)

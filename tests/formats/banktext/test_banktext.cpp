@@ -143,7 +143,7 @@ void TestBankText::ibanValidity()
 
 void TestBankText::ibanParts()
 {
-    QCOMPARE(CompactIban(" it60 x054 2811 1010 0000 0123 456 "), QString("IT60X0542811101000000123456"));
+    QCOMPARE(UpperNoBlanks(" it60 x054 2811 1010 0000 0123 456 "), QString("IT60X0542811101000000123456"));
 
     const std::optional<TIbanParts> italian = ItalianIbanParts("IT60X0542811101000000123456");
     QVERIFY(italian);
