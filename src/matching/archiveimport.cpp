@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-QString YearArchivePath(int year)
-{
-    return InstallPath(QStringLiteral("%1.eur").arg(year, 4, 10, QLatin1Char('0')));
-}
-
 QString StoredText(const QString& text, int width)
 {
     // Most texts are stored as they are: trimmed, short, and in the

@@ -19,9 +19,6 @@
 #include <memory>
 #include <optional>
 
-// Path of the year archive of year in the installation folder.
-QString YearArchivePath(int year);
-
 // Text as a field of that width keeps it: trimmed, Windows-1252, cut.
 QString StoredText(const QString& text, int width);
 

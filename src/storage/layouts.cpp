@@ -1,6 +1,7 @@
 #include "storage/layouts.h"
 
 #include "storage/cp1252.h"
+#include "storage/environment.h"
 #include "storage/textutils.h"
 
 #include <cstring>
@@ -148,4 +149,9 @@ bool AmountFitsTotale(qint64 cents)
 int MovementFieldWidth(const char* name)
 {
     return kMovementLayout.width(kMovementLayout.indexOf(QLatin1String(name)));
+}
+
+QString YearArchivePath(int year)
+{
+    return InstallPath(QStringLiteral("%1.eur").arg(year, 4, 10, QLatin1Char('0')));
 }

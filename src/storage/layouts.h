@@ -104,3 +104,6 @@ int MovementFieldWidth(const char* name);
 // True when the signed amount fits the Totale field whole: a longer one
 // would be stored cut, as another amount.
 bool AmountFitsTotale(qint64 cents);
+
+// Path of the year archive of year in the installation folder.
+QString YearArchivePath(int year);

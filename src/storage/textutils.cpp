@@ -421,6 +421,17 @@ QChar WithoutAccent(QChar c)
     return base.isEmpty() ? c : base.at(0);
 }
 
+QString UpperNoBlanks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            out.append(c.toUpper());
+    }
+    return out;
+}
+
 
 QString NormalizeAmount(const QString& s, int decimals)
 {

@@ -14,8 +14,12 @@ QString TrimText(const QString& s);
 // The same trim on the bytes of a stored text.
 QByteArrayView TrimBytes(QByteArrayView bytes);
 
-// The letter without its accent: "è" as "e".
+// The letter without its accent: "è" as "e", "È" as "E"; any other
+// character as it is.
 QChar WithoutAccent(QChar c);
+// Ids, IBANs and codes as compared, stored and written in a file: blanks
+// removed, upper case.
+QString UpperNoBlanks(const QString& text);
 
 bool IsStrANumber(const QString& s);
 QString LeftStr(const QString& s, int n);

@@ -247,8 +247,6 @@ bool IsCreditNote(const QString& tipoDocumento);
 std::optional<qint64> InvoiceAmountCents(const QString& text);
 // yyyy-mm-dd, a time zone after it ignored; invalid otherwise.
 QDate InvoiceDate(const QString& text);
-// Ids, IBANs and codes as compared and stored: blanks removed, upper case.
-QString UpperNoBlanks(const QString& text);
 // An id as compared: blanks removed, upper case, a leading "IT" dropped.
 QString NormalizedId(const QString& id);
 // True when the holder's id is one of the party's VAT number and fiscal code.

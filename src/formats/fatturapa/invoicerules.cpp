@@ -245,17 +245,6 @@ QDate InvoiceDate(const QString& text)
     return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
 }
 
-QString UpperNoBlanks(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    }
-    return out;
-}
-
 QString NormalizedId(const QString& id)
 {
     QString out = UpperNoBlanks(id);
