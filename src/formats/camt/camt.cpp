@@ -3,7 +3,7 @@
 #include "core/textutils.h"
 #include "formats/common/boundedzip.h"
 #include "formats/common/formatlimits.h"
-#include "formats/common/xmlguard.h"
+#include "formats/common/xmlfeed.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -256,7 +256,10 @@ class TCamtParser {
 public:
     enum TState { Reading, Done, NotCamt, Failed };
 
-    TCamtParser(TCamtStatement& out, int& entries) : m_out(out), m_entries(entries) {}
+    TCamtParser(TCamtStatement& out, int& entries)
+        : m_out(out), m_entries(entries), m_feed([this](QXmlStreamReader& r) { return token(r); })
+    {
+    }
 
     // Parses what the bytes complete.
     TState feed(QByteArrayView bytes);
@@ -267,8 +270,9 @@ public:
     const QString& detail() const { return m_detail; }
 
 private:
-    TState parse();
+    TState follow(TXmlFeed::TState state);
     TState fail(TCamtStatus status, QString detail = {});
+    bool token(QXmlStreamReader& reader);
     void start();
     void end();
     TEl at(int fromTop) const
@@ -288,8 +292,8 @@ private:
 
     TCamtStatement& m_out;
     int& m_entries;
-    QXmlStreamReader m_reader;
-    TXmlGuard m_guard;
+    TXmlFeed m_feed;
+    QXmlStreamReader* m_reader = nullptr;  // the feed's, while it hands a token
     TState m_state = Reading;
     TCamtStatus m_failure = TCamtStatus::Ok;
     QString m_detail;
@@ -321,62 +325,55 @@ TCamtParser::TState TCamtParser::feed(QByteArrayView bytes)
 {
     if (m_state != Reading)
         return m_state;
-    if (m_guard.scan(bytes) != TXmlRefusal::None)
-        return fail(TCamtStatus::Refused);
-    m_reader.addData(bytes.toByteArray());
-    return parse();
+    return follow(m_feed.feed(bytes));
 }
 
 TCamtParser::TState TCamtParser::finish()
 {
     if (m_state != Reading)
         return m_state;
-    // The reader waits for more: the document stops short.
-    if (!m_rooted) {
-        m_state = NotCamt;
-        return m_state;
-    }
-    return fail(TCamtStatus::Unreadable,
-                QStringLiteral("riga %1").arg(m_reader.lineNumber()));
+    return follow(m_feed.finish());
 }
 
-TCamtParser::TState TCamtParser::parse()
+TCamtParser::TState TCamtParser::follow(TXmlFeed::TState state)
 {
-    while (true) {
-        const QXmlStreamReader::TokenType token = m_reader.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                return Reading;
-            if (!m_rooted) {
-                m_state = NotCamt;
-                return m_state;
-            }
-            return fail(TCamtStatus::Unreadable,
-                        QStringLiteral("riga %1").arg(m_reader.lineNumber()));
+    switch (state) {
+    case TXmlFeed::Reading:
+    case TXmlFeed::Stopped:  // m_state says why
+        return m_state;
+    case TXmlFeed::Done:
+        m_state = Done;
+        return m_state;
+    case TXmlFeed::Refused:
+        return fail(TCamtStatus::Refused);
+    case TXmlFeed::Broken:
+        if (!m_rooted) {
+            m_state = NotCamt;
+            return m_state;
         }
-        if (m_guard.check(m_reader) != TXmlRefusal::None)
-            return fail(TCamtStatus::Refused);
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            start();
-            if (m_state != Reading)
-                return m_state;
-            break;
-        case QXmlStreamReader::EndElement:
-            end();
-            if (m_depth == 0) {
-                m_state = Done;
-                return m_state;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (m_gather && m_text.size() < kMaxGathered)
-                m_text += m_reader.text().left(kMaxGathered - m_text.size());
-            break;
-        default:
-            break;
-        }
+        return fail(TCamtStatus::Unreadable, m_feed.where());
     }
+    return m_state;
+}
+
+bool TCamtParser::token(QXmlStreamReader& reader)
+{
+    m_reader = &reader;
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::StartElement:
+        start();
+        break;
+    case QXmlStreamReader::EndElement:
+        end();
+        break;
+    case QXmlStreamReader::Characters:
+        if (m_gather && m_text.size() < kMaxGathered)
+            m_text += reader.text().left(kMaxGathered - m_text.size());
+        break;
+    default:
+        break;
+    }
+    return m_state == Reading;
 }
 
 const QString& TCamtParser::currency(QStringView code)
@@ -396,7 +393,7 @@ QString TCamtParser::cleaned() const
 
 void TCamtParser::start()
 {
-    const TEl element = elementOf(m_reader.name());
+    const TEl element = elementOf(m_reader->name());
     m_stack[size_t(m_depth++)] = element;
     m_text.clear();
     m_gather = hasText(element);
@@ -414,7 +411,7 @@ void TCamtParser::start()
         if (m_out.kind == 0) {
             m_out.kind = element == eBkToCstmrStmt ? 53 : 54;
             // urn:iso:std:iso:20022:tech:xsd:camt.053.001.08
-            const QString space = m_reader.namespaceUri().toString();
+            const QString space = m_reader->namespaceUri().toString();
             const qsizetype at = space.lastIndexOf(QLatin1String(".001."));
             if (at >= 0)
                 m_out.version = space.mid(at + 5).toInt();
@@ -446,7 +443,7 @@ void TCamtParser::start()
             m_entry.transactions.append(TTransactionRead());
         break;
     case eAmt:
-        m_currency = currency(m_reader.attributes().value(QLatin1String("Ccy")));
+        m_currency = currency(m_reader->attributes().value(QLatin1String("Ccy")));
         break;
     default:
         break;

@@ -1,6 +1,8 @@
-#include "formats/common/xmlguard.h"
+#include "formats/common/xmlfeed.h"
 
 #include <QXmlStreamReader>
+
+#include <utility>
 
 TXmlRefusal TXmlGuard::scan(QByteArrayView bytes)
 {
@@ -73,4 +75,66 @@ QString XmlRefusalText(TXmlRefusal refusal)
         return QStringLiteral("Elementi annidati troppo in profondit\u00E0");
     }
     return {};
+}
+
+TXmlFeed::TXmlFeed(std::function<bool(QXmlStreamReader&)> handler)
+    : m_handler(std::move(handler)), m_reader(std::make_unique<QXmlStreamReader>())
+{
+}
+
+TXmlFeed::~TXmlFeed() = default;
+
+TXmlFeed::TState TXmlFeed::feed(QByteArrayView bytes)
+{
+    if (m_state != Reading)
+        return m_state;
+    m_refusal = m_guard.scan(bytes);
+    if (m_refusal != TXmlRefusal::None) {
+        m_state = Refused;
+        return m_state;
+    }
+    m_reader->addData(bytes.toByteArray());
+    return parse();
+}
+
+TXmlFeed::TState TXmlFeed::finish()
+{
+    // The reader still waits for more: the document stops short.
+    if (m_state == Reading)
+        m_state = Broken;
+    return m_state;
+}
+
+QString TXmlFeed::where() const
+{
+    return QStringLiteral("riga %1").arg(m_reader->lineNumber());
+}
+
+TXmlFeed::TState TXmlFeed::parse()
+{
+    while (true) {
+        const QXmlStreamReader::TokenType token = m_reader->readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (m_reader->error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return Reading;
+            m_state = Broken;
+            return m_state;
+        }
+        m_refusal = m_guard.check(*m_reader);
+        if (m_refusal != TXmlRefusal::None) {
+            m_state = Refused;
+            return m_state;
+        }
+        if (token == QXmlStreamReader::StartElement)
+            m_rooted = true;
+        if (!m_handler(*m_reader)) {
+            m_state = Stopped;
+            return m_state;
+        }
+        if ((token == QXmlStreamReader::EndElement && m_guard.depth() == 0)
+            || token == QXmlStreamReader::EndDocument) {
+            m_state = Done;
+            return m_state;
+        }
+    }
 }
