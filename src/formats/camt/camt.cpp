@@ -579,7 +579,6 @@ void TCamtParser::emitEntry()
         emitLine(nullptr, 0);
         return;
     }
-    m_out.lines.reserve(m_out.lines.size() + count);
     for (qsizetype i = 0; i < count; ++i)
         emitLine(&m_entry.transactions.at(i), count > 1 ? int(i + 1) : 0);
 }

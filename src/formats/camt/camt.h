@@ -58,6 +58,8 @@ struct TCamtLine {
     // The booking date, else the value date.
     QDate date() const { return bookingDate.isValid() ? bookingDate : valueDate; }
 };
+// Moved in memory as bytes when the list of lines grows.
+Q_DECLARE_TYPEINFO(TCamtLine, Q_RELOCATABLE_TYPE);
 
 struct TCamtBalance {
     enum TType { Opening, Closing };
@@ -70,6 +72,7 @@ struct TCamtBalance {
     QString currency;
     bool readable = false;
 };
+Q_DECLARE_TYPEINFO(TCamtBalance, Q_RELOCATABLE_TYPE);
 
 struct TCamtStatement {
     TCamtStatus status = TCamtStatus::NotCamt;

@@ -67,19 +67,25 @@ QList<TSheetRow> TRowBuilder::takeRows()
     return std::exchange(m_rows, {});
 }
 
-QString SheetDateText(const QDate& date)
+QString TDateTexts::text(const QDate& date)
 {
-    return date.toString(u"dd/MM/yyyy");
+    // Days enough for decades of statements; past them a text each.
+    constexpr qsizetype kMaxDays = 100000;
+    const auto it = m_texts.constFind(date.toJulianDay());
+    if (it != m_texts.constEnd())
+        return *it;
+    QString text = date.toString(u"dd/MM/yyyy");
+    if (m_texts.size() < kMaxDays)
+        m_texts.insert(date.toJulianDay(), text);
+    return text;
 }
 
-QString SheetIsoDateText(QStringView text)
+QDate SheetIsoDate(QStringView text)
 {
     if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
         return {};
     bool ok[3] = {false, false, false};
     const QDate date(text.mid(0, 4).toInt(&ok[0]), text.mid(5, 2).toInt(&ok[1]),
                      text.mid(8, 2).toInt(&ok[2]));
-    if (!ok[0] || !ok[1] || !ok[2] || !date.isValid())
-        return {};
-    return SheetDateText(date);
+    return ok[0] && ok[1] && ok[2] ? date : QDate();
 }

@@ -27,6 +27,8 @@ struct TSheetRow {
     QStringList fields;
     bool tooWide = false;  // text in a cell past the first kMaxSheetFields
 };
+// Moved in memory as bytes when the list of rows grows.
+Q_DECLARE_TYPEINFO(TSheetRow, Q_RELOCATABLE_TYPE);
 
 // Cells kept of a row, as many as the CSV reader keeps of a line.
 constexpr int kMaxSheetFields = 256;

@@ -6,6 +6,7 @@
 #include "formats/excel/sheet.h"
 
 #include <QDate>
+#include <QHash>
 
 class TRowBuilder {
 public:
@@ -26,8 +27,15 @@ private:
     qsizetype m_width = 0;
 };
 
-// dd/mm/yyyy
-QString SheetDateText(const QDate& date);
-// A date as "yyyy-mm-dd", a time or zone after it ignored, as dd/mm/yyyy;
-// empty when it is not one.
-QString SheetIsoDateText(QStringView text);
+// Dates as dd/mm/yyyy, one string for each day however many cells show it.
+class TDateTexts {
+public:
+    QString text(const QDate& date);
+
+private:
+    QHash<qint64, QString> m_texts;
+};
+
+// A date written "yyyy-mm-dd", a time or zone after it ignored; invalid
+// when it is not one.
+QDate SheetIsoDate(QStringView text);

@@ -33,7 +33,7 @@ QString numberText(double value)
     return PlainDecimalText(QString::fromLatin1(buffer, end - buffer));
 }
 
-QString cellText(const FreeXL_CellValue& cell)
+QString cellText(const FreeXL_CellValue& cell, TDateTexts& dates)
 {
     switch (cell.type) {
     case FREEXL_CELL_INT:
@@ -50,8 +50,8 @@ QString cellText(const FreeXL_CellValue& cell)
         // "yyyy-mm-dd", with " hh:mm:ss" after it for a date and time.
         const QString text = cell.value.text_value ? QString::fromLatin1(cell.value.text_value)
                                                    : QString();
-        const QString date = SheetIsoDateText(text);
-        return date.isEmpty() ? text.left(kMaxFormatText) : date;
+        const QDate date = SheetIsoDate(text);
+        return date.isValid() ? dates.text(date) : text.left(kMaxFormatText);
     }
     default:
         return {};
@@ -94,12 +94,13 @@ TSheet ReadXlsFile(const QString& path)
         return failed(TSheetStatus::Unreadable);
     TRowBuilder builder;
     builder.reserve(rows);
+    TDateTexts dates;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(xls.handle, r, c, &cell) != FREEXL_OK)
                 return failed(TSheetStatus::Unreadable);
-            builder.setCell(c, cellText(cell));
+            builder.setCell(c, cellText(cell, dates));
         }
         builder.endRow(int(r) + 1);
     }

@@ -276,11 +276,12 @@ public:
     QList<TSheetRow> takeRows() { return m_rows.takeRows(); }
 
 private:
-    QString cellText() const;
-    QString serialText(TNumberKind kind) const;
+    QString cellText();
+    QString serialText(TNumberKind kind);
 
     const TWorkbook& m_book;
     TRowBuilder m_rows;
+    TDateTexts m_dates;
     int m_line = 0;
     int m_column = -1;
     int m_nextColumn = 0;
@@ -367,7 +368,7 @@ bool TSheetReader::token(QXmlStreamReader& r)
     return true;
 }
 
-QString TSheetReader::cellText() const
+QString TSheetReader::cellText()
 {
     if (m_value.isEmpty())
         return {};
@@ -383,8 +384,8 @@ QString TSheetReader::cellText() const
         return m_value.trimmed() == QLatin1String("1") ? QStringLiteral("VERO")
                                                        : QStringLiteral("FALSO");
     if (m_type == QLatin1String("d")) {
-        const QString date = SheetIsoDateText(m_value.trimmed());
-        return date.isEmpty() ? m_value : date;
+        const QDate date = SheetIsoDate(m_value.trimmed());
+        return date.isValid() ? m_dates.text(date) : m_value;
     }
     if (m_type == QLatin1String("e"))
         return m_value;
@@ -402,7 +403,7 @@ QString TSheetReader::cellText() const
 
 // A serial day as its date or time of day. Dates and times are no money:
 // a double holds their serials exactly enough.
-QString TSheetReader::serialText(TNumberKind kind) const
+QString TSheetReader::serialText(TNumberKind kind)
 {
     bool ok = false;
     const double serial = m_value.trimmed().toDouble(&ok);
@@ -421,7 +422,7 @@ QString TSheetReader::serialText(TNumberKind kind) const
     else  // 60 is 29/02/1900, a day that never was, counted all the same
         date = day < 61 ? QDate(1899, 12, 31).addDays(qint64(day))
                         : QDate(1899, 12, 30).addDays(qint64(day));
-    return SheetDateText(date);
+    return m_dates.text(date);
 }
 
 TSheet failed(TSheetStatus status, QString detail = {})
