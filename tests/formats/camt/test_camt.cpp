@@ -190,6 +190,9 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// Stands in the table for a file grown sparse past 128 MB.
+const QByteArray kPastBound = "(past 128 MB)";
+
 // A document holding the one entry given, of camt.053.001.08.
 QByteArray oneEntry(const QByteArray& entry)
 {
@@ -381,6 +384,7 @@ void TestCamt::refused_data()
     QTest::newRow("camt.052 report") << report << false << TCamtStatus::NotCamt;
     QTest::newRow("not XML") << QByteArray("Data;Importo\n01/01/2026;5\n") << false
                              << TCamtStatus::NotCamt;
+    QTest::newRow("past 128 MB") << kPastBound << false << TCamtStatus::TooLarge;
     QTest::newRow("zip: entity") << laughs << true << TCamtStatus::Refused;
     QTest::newRow("zip: cut short") << good.left(good.size() / 2) << true << TCamtStatus::Unreadable;
     // 20 MB of blanks inside the document pack a thousand to one.
@@ -398,6 +402,8 @@ void TestCamt::refused()
     const QString path = zipped ? dir.filePath("estratto.zip") : writeFile(dir, "estratto.xml", bytes);
     if (zipped)
         QVERIFY(WriteZip(path, {{"estratto.xml", bytes}}));
+    if (bytes == kPastBound)  // nothing is written: the file is sparse
+        QVERIFY(QFile::resize(path, (qint64(128) << 20) + 1));
     const TCamtStatement read = ReadCamtFile(path);
     QCOMPARE(read.status, status);
     QVERIFY(!CamtStatusText(read.status).isEmpty());

@@ -183,6 +183,7 @@ private slots:
     void htmlPage();
     void refused_data();
     void refused();
+    void tooLarge();
 };
 
 void TestExcel::xlsx_data()
@@ -292,6 +293,19 @@ void TestExcel::refused()
     QCOMPARE(sheet.detail, detail);
     QVERIFY(sheet.rows.isEmpty());
     QVERIFY(!SheetStatusText(sheet.status).isEmpty());
+}
+
+void TestExcel::tooLarge()
+{
+    // Past 128 MB (a sparse file: nothing is written), whatever the reader.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("enorme.xls"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize((qint64(128) << 20) + 1));
+    file.close();
+    QCOMPARE(ReadXlsxFile(file.fileName()).status, TSheetStatus::TooLarge);
+    QCOMPARE(ReadXlsFile(file.fileName()).status, TSheetStatus::TooLarge);
+    QCOMPARE(ReadHtmlTableFile(file.fileName()).status, TSheetStatus::TooLarge);
 }
 
 QTEST_GUILESS_MAIN(TestExcel)
