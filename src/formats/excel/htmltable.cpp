@@ -50,12 +50,6 @@ TSheet failed(TSheetStatus status)
     return sheet;
 }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
 // The charset a page declares in its first bytes, lower case.
 QByteArray declaredCharset(const QByteArray& bytes)
 {
@@ -73,37 +67,97 @@ QByteArray declaredCharset(const QByteArray& bytes)
     return head.mid(start, i - start);
 }
 
-// The page's text: by its mark or its declared charset; else UTF-8 when
-// the bytes are valid UTF-8, else Windows-1252, as banks' pages come.
-QString pageText(const QByteArray& bytes)
+// The page's bytes and how their text decodes. Tags are found in the
+// bytes, ASCII in every encoding taken here, and only the cells' text is
+// decoded: the page is never held twice.
+struct TPage {
+    enum TCode { Utf8, Cp1252, Latin9 };
+
+    QByteArray recoded;  // the page in UTF-8, when its own encoding is not ASCII-based
+    QByteArrayView bytes;
+    TCode code = Utf8;
+
+    QString decode(QByteArrayView text) const
+    {
+        if (code == Utf8)
+            return QString::fromUtf8(text);
+        QString decoded = FromCp1252(text.data(), int(text.size()));
+        if (code == Latin9)
+            decoded.replace(QChar(0xA4), QChar(0x20AC));
+        return decoded;
+    }
+};
+
+bool isUtf8(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    // In slices, so that no copy of the page is made to find out.
+    constexpr qsizetype kSlice = 1 << 20;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    for (qsizetype at = 0; at < bytes.size() && !utf8.hasError(); at += kSlice)
+        (void)QString(utf8(bytes.sliced(at, std::min(kSlice, bytes.size() - at))));
+    return !utf8.hasError();
+}
+
+// By the page's mark or its declared charset; else UTF-8 when the bytes
+// are valid UTF-8, else Windows-1252, as banks' pages come.
+TPage pageOf(const QByteArray& bytes)
+{
+    TPage page;
+    page.bytes = bytes;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        page.bytes = page.bytes.sliced(3);
+        return page;
+    }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                           : QStringDecoder::Utf16BE);
-        return utf16(QByteArrayView(bytes).sliced(2));
+        page.recoded = QString(utf16(QByteArrayView(bytes).sliced(2))).toUtf8();
+        page.bytes = page.recoded;
+        return page;
     }
     const QByteArray charset = declaredCharset(bytes);
-    const bool western = charset == "windows-1252" || charset == "cp1252"
-                         || charset == "iso-8859-1" || charset == "latin1"
-                         || charset == "iso-8859-15" || charset == "us-ascii";
-    if (western) {
-        QString text = FromCp1252(bytes.constData(), int(bytes.size()));
-        if (charset == "iso-8859-15")
-            text.replace(QChar(0xA4), QChar(0x20AC));
-        return text;
+    if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1"
+        || charset == "latin1" || charset == "us-ascii") {
+        page.code = TPage::Cp1252;
+        return page;
+    }
+    if (charset == "iso-8859-15") {
+        page.code = TPage::Latin9;
+        return page;
     }
     if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
         QStringDecoder declared(charset.constData());
-        if (declared.isValid())
-            return declared(bytes);
+        if (declared.isValid()) {
+            page.recoded = QString(declared(bytes)).toUtf8();
+            page.bytes = page.recoded;
+            return page;
+        }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return FromCp1252(bytes.constData(), int(bytes.size()));
+    page.code = isUtf8(bytes) ? TPage::Utf8 : TPage::Cp1252;
+    return page;
+}
+
+bool isAsciiAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool sameNoCase(QByteArrayView a, const char* lower)
+{
+    const qsizetype n = qsizetype(qstrlen(lower));
+    return a.size() == n && qstrnicmp(a.data(), lower, n) == 0;
+}
+
+// Where needle (lower case) is in text from from on, case aside; -1 if nowhere.
+qsizetype indexOfNoCase(QByteArrayView text, const char* needle, qsizetype from)
+{
+    const qsizetype n = qsizetype(qstrlen(needle));
+    for (qsizetype at = text.indexOf(needle[0], from); at >= 0 && at + n <= text.size();
+         at = text.indexOf(needle[0], at + 1)) {
+        if (qstrnicmp(text.data() + at, needle, n) == 0)
+            return at;
+    }
+    return -1;
 }
 
 // Appends text to out with its character references decoded.
@@ -154,7 +208,7 @@ void appendDecoded(QString& out, QStringView text)
 // The tables of a page as it is read, each row by row.
 class TTableReader {
 public:
-    void read(const QString& page);
+    void read(const TPage& page);
     // The table with the most rows; empty when the page has none.
     QList<TSheetRow> takeBest() { return std::move(m_best); }
     bool foundTable() const { return m_found; }
@@ -170,8 +224,8 @@ private:
         QString cell;
     };
 
-    void tag(QStringView name, QStringView attributes, bool closing);
-    void openCell(QStringView attributes);
+    void tag(QByteArrayView name, QByteArrayView attributes, bool closing);
+    void openCell(QByteArrayView attributes);
     void closeCell();
     void closeRow();
     void closeTable();
@@ -183,33 +237,38 @@ private:
     bool m_found = false;
 };
 
-void TTableReader::read(const QString& page)
+void TTableReader::read(const TPage& page)
 {
-    const qsizetype n = page.size();
+    const QByteArrayView bytes = page.bytes;
+    const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype lt = page.indexOf(QLatin1Char('<'), i);
+        const qsizetype lt = bytes.indexOf('<', i);
         const qsizetype textEnd = lt < 0 ? n : lt;
-        if (TTable* table = top(); table && table->inCell && textEnd > i)
-            appendDecoded(table->cell, QStringView(page).mid(i, textEnd - i));
+        if (TTable* table = top(); table && table->inCell && textEnd > i
+                                   && table->cell.size() < kMaxGathered) {
+            // Four bytes a character at most: no more is needed to fill a cell.
+            const qsizetype take = std::min<qsizetype>(textEnd - i, 4 * kMaxGathered);
+            appendDecoded(table->cell, page.decode(bytes.sliced(i, take)));
+        }
         if (lt < 0)
             break;
         i = lt;
-        const QStringView rest = QStringView(page).mid(i);
-        if (rest.startsWith(QLatin1String("<!--"))) {
-            const qsizetype close = page.indexOf(QLatin1String("-->"), i + 4);
+        const QByteArrayView rest = bytes.sliced(i);
+        if (rest.startsWith("<!--")) {
+            const qsizetype close = bytes.indexOf("-->", i + 4);
             i = close < 0 ? n : close + 3;
             continue;
         }
-        if (rest.size() > 1 && (rest.at(1) == QLatin1Char('!') || rest.at(1) == QLatin1Char('?'))) {
-            const qsizetype close = page.indexOf(QLatin1Char('>'), i + 2);
+        if (rest.size() > 1 && (rest.at(1) == '!' || rest.at(1) == '?')) {
+            const qsizetype close = bytes.indexOf('>', i + 2);
             i = close < 0 ? n : close + 1;
             continue;
         }
-        const bool closing = rest.size() > 1 && rest.at(1) == QLatin1Char('/');
-        qsizetype nameStart = i + (closing ? 2 : 1);
+        const bool closing = rest.size() > 1 && rest.at(1) == '/';
+        const qsizetype nameStart = i + (closing ? 2 : 1);
         qsizetype k = nameStart;
-        while (k < n && (isAsciiLetter(page.at(k)) || page.at(k).isDigit()))
+        while (k < n && isAsciiAlnum(bytes.at(k)))
             ++k;
         if (k == nameStart) {
             // A "<" that opens no tag is text.
@@ -220,25 +279,26 @@ void TTableReader::read(const QString& page)
         }
         // The tag's end, past quoted values that may hold ">".
         qsizetype end = k;
-        QChar quote;
+        char quote = 0;
         while (end < n) {
-            const QChar c = page.at(end);
-            if (!quote.isNull()) {
+            const char c = bytes.at(end);
+            if (quote) {
                 if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
                 quote = c;
-            } else if (c == QLatin1Char('>')) {
+            } else if (c == '>') {
                 break;
             }
             ++end;
         }
-        const QString name = page.mid(nameStart, k - nameStart).toLower();
-        tag(name, QStringView(page).mid(k, end - k), closing);
+        const QByteArrayView name = bytes.sliced(nameStart, k - nameStart);
+        tag(name, bytes.sliced(k, end - k), closing);
         i = end + 1;
         // What scripts and styles hold is no text of the page.
-        if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
-            const qsizetype close = page.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
+        if (!closing && (sameNoCase(name, "script") || sameNoCase(name, "style"))) {
+            const qsizetype close =
+                indexOfNoCase(bytes, sameNoCase(name, "script") ? "</script" : "</style", i);
             i = close < 0 ? n : close;
         }
     }
@@ -246,9 +306,9 @@ void TTableReader::read(const QString& page)
         closeTable();
 }
 
-void TTableReader::tag(QStringView name, QStringView attributes, bool closing)
+void TTableReader::tag(QByteArrayView name, QByteArrayView attributes, bool closing)
 {
-    if (name == QLatin1String("table")) {
+    if (sameNoCase(name, "table")) {
         if (closing) {
             if (!m_tables.empty())
                 closeTable();
@@ -261,24 +321,24 @@ void TTableReader::tag(QStringView name, QStringView attributes, bool closing)
     TTable* table = top();
     if (!table)
         return;
-    if (name == QLatin1String("tr")) {
+    if (sameNoCase(name, "tr")) {
         closeRow();
         if (!closing) {
             table->inRow = true;
             ++table->line;
             table->column = 0;
         }
-    } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+    } else if (sameNoCase(name, "td") || sameNoCase(name, "th")) {
         closeCell();
         if (!closing)
             openCell(attributes);
-    } else if (table->inCell && (name == QLatin1String("br") || name == QLatin1String("p")
-                                 || name == QLatin1String("div") || name == QLatin1String("li"))) {
+    } else if (table->inCell && (sameNoCase(name, "br") || sameNoCase(name, "p")
+                                 || sameNoCase(name, "div") || sameNoCase(name, "li"))) {
         table->cell += QLatin1Char(' ');
     }
 }
 
-void TTableReader::openCell(QStringView attributes)
+void TTableReader::openCell(QByteArrayView attributes)
 {
     TTable* table = top();
     if (!table->inRow) {
@@ -290,16 +350,16 @@ void TTableReader::openCell(QStringView attributes)
     table->inCell = true;
     table->cell.clear();
     table->span = 1;
-    const qsizetype at = attributes.indexOf(QLatin1String("colspan"), 0, Qt::CaseInsensitive);
+    const qsizetype at = indexOfNoCase(attributes, "colspan", 0);
     if (at >= 0) {
+        // colspan="3", colspan=3
         qsizetype i = at + 7;
-        while (i < attributes.size() && !attributes.at(i).isDigit() && attributes.at(i) != QLatin1Char('>')
-               && i - at < 12)
+        while (i < attributes.size() && i - at < 12 && (attributes.at(i) < '0' || attributes.at(i) > '9'))
             ++i;
-        qsizetype end = i;
-        while (end < attributes.size() && attributes.at(end).isDigit() && end - i < 4)
-            ++end;
-        table->span = std::clamp(attributes.mid(i, end - i).toInt(), 1, kMaxSheetFields);
+        int span = 0;
+        for (; i < attributes.size() && attributes.at(i) >= '0' && attributes.at(i) <= '9'; ++i)
+            span = std::min(span * 10 + (attributes.at(i) - '0'), kMaxSheetFields);
+        table->span = std::max(span, 1);
     }
 }
 
@@ -339,18 +399,27 @@ void TTableReader::closeTable()
 
 } // namespace
 
-TSheet ReadHtmlTable(const QByteArray& bytes)
+namespace {
+
+TSheet readPage(const QByteArray& bytes)
 {
-    if (bytes.size() > kMaxStatementFileBytes)
-        return failed(TSheetStatus::TooLarge);
     TTableReader reader;
-    reader.read(pageText(bytes));
+    reader.read(pageOf(bytes));
     if (!reader.foundTable())
         return failed(TSheetStatus::NoTable);
     TSheet sheet;
     sheet.status = TSheetStatus::Ok;
     sheet.rows = reader.takeBest();
     return sheet;
+}
+
+} // namespace
+
+TSheet ReadHtmlTable(const QByteArray& bytes)
+{
+    if (bytes.size() > kMaxStatementFileBytes)
+        return failed(TSheetStatus::TooLarge);
+    return readPage(bytes);
 }
 
 TSheet ReadHtmlTableFile(const QString& path)

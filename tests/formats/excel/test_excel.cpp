@@ -180,7 +180,9 @@ private slots:
     void xlsx_data();
     void xlsx();
     void xls();
+    void htmlPage_data();
     void htmlPage();
+    void noTable();
     void refused_data();
     void refused();
     void tooLarge();
@@ -227,10 +229,28 @@ void TestExcel::xls()
     QCOMPARE(shown(ReadXls(fileBytes(xls))), expected);
 }
 
+void TestExcel::htmlPage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    const QString text = QString::fromLatin1(kPage);  // its bytes are Windows-1252 as Latin-1
+    QByteArray utf8 = text.toUtf8();
+    utf8.replace("; charset=windows-1252", "");
+    QByteArray latin9 = kPage;
+    latin9.replace("charset=windows-1252", "charset=ISO-8859-15").replace("&euro;", "\xA4");
+    QByteArray utf16 = "\xFF\xFE";
+    const QString unnamed = QString(text).remove("; charset=windows-1252");
+    utf16.append(reinterpret_cast<const char*>(unnamed.utf16()), unnamed.size() * 2);
+    QTest::newRow("Windows-1252, named") << kPage;
+    QTest::newRow("UTF-8, unnamed") << utf8;
+    QTest::newRow("ISO-8859-15, the euro its own byte") << latin9;
+    QTest::newRow("UTF-16 with its mark") << utf16;
+}
+
 void TestExcel::htmlPage()
 {
+    QFETCH(QByteArray, page);
     QTemporaryDir dir;
-    const TSheet sheet = ReadHtmlTableFile(writeFile(dir, "Movimenti.xls", kPage));
+    const TSheet sheet = ReadHtmlTableFile(writeFile(dir, "Movimenti.xls", page));
     QCOMPARE(sheet.status, TSheetStatus::Ok);
     const QStringList expected{
         "1: Data|Descrizione|Importo|Note",
@@ -239,12 +259,10 @@ void TestExcel::htmlPage()
         "4: 26/01/2026|Bonifico Bianchi Srl|1.220,00|",
         "6: 27/01/2026|a < b &unknown; &amp|5|"};
     QCOMPARE(shown(sheet), expected);
+}
 
-    // The same page as UTF-8 with no charset named.
-    QByteArray utf8 = QString::fromLatin1(kPage).toUtf8();
-    utf8.replace("; charset=windows-1252", "");
-    QCOMPARE(shown(ReadHtmlTable(utf8)), expected);
-
+void TestExcel::noTable()
+{
     QCOMPARE(ReadHtmlTable("<html><body><p>Nessun movimento</p></body></html>").status,
              TSheetStatus::NoTable);
 }
