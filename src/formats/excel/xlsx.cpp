@@ -132,10 +132,10 @@ struct TWorkbook {
                                                      : QStringLiteral("xl/") + target;
         QStringList parts;
         for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            if (part == QLatin1String(".."))
-                parts.isEmpty() ? void() : parts.removeLast();
-            else if (part != QLatin1String("."))
+            if (part != QLatin1String("..") && part != QLatin1String("."))
                 parts << part;
+            else if (part == QLatin1String("..") && !parts.isEmpty())
+                parts.removeLast();
         }
         return parts.join(QLatin1Char('/'));
     }
