@@ -14,15 +14,16 @@ build="$here/build"
 install_dir="$here/dist/Contavia"
 mode="${1:-start}"
 
-# libofx reads the OFX bank statements the movement import takes; OpenSSL
-# (libssl-dev) opens signed invoices and libarchive reads zips of them;
+# libofx reads the OFX bank statements the movement import takes and
+# libfreexl the .xls ones; OpenSSL (libssl-dev) opens signed invoices and
+# libarchive reads zips (of invoices, of camt statements, .xlsx files);
 # qt6-l10n-tools compiles the Italian of the print dialog's untranslated words;
 # libcups asks the print service whether a printer took a print; libxml2
 # checks the SEPA transfer file against the ISO 20022 schema.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
           qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
           qt6-translations-l10n qt6-l10n-tools pkg-config libofx-dev libssl-dev libarchive-dev
-          libcups2-dev libxml2-dev)
+          libfreexl-dev libcups2-dev libxml2-dev)
 case "$mode" in
   start)
     testing=OFF

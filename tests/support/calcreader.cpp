@@ -37,32 +37,36 @@ QString CalcProgram()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter, int timeoutMs)
+namespace {
+
+// Runs Calc's conversion of path to target into the folder out, in a fresh
+// private profile set to the Italian locale. The file written, or empty
+// with error set.
+QString convert(const QString& path, const QString& importFilter, const QString& target,
+                const QString& out, int timeoutMs, QString& error)
 {
-    TCalcSheet sheet;
     QTemporaryDir work;
     if (!work.isValid()) {
-        sheet.error = QStringLiteral("no temporary folder");
-        return sheet;
+        error = QStringLiteral("no temporary folder");
+        return {};
     }
     const QString profile = work.filePath(QStringLiteral("profile"));
     QDir().mkpath(profile + QStringLiteral("/user"));
     QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
     if (!settings.open(QIODevice::WriteOnly) || settings.write(kItalianProfile) < 0) {
-        sheet.error = QStringLiteral("cannot write the profile");
-        return sheet;
+        error = QStringLiteral("cannot write the profile");
+        return {};
     }
     settings.close();
 
-    const QString out = work.filePath(QStringLiteral("out"));
     QStringList arguments{
         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
         QStringLiteral("--headless"), QStringLiteral("--norestore"),
         QStringLiteral("--nolockcheck")};
     if (!importFilter.isEmpty())
         arguments << QStringLiteral("--infilter=") + importFilter;
-    arguments << QStringLiteral("--convert-to") << QString::fromLatin1(kTextExport)
-              << QStringLiteral("--outdir") << out << path;
+    arguments << QStringLiteral("--convert-to") << target << QStringLiteral("--outdir") << out
+              << path;
 
     QProcess calc;
     calc.setProcessChannelMode(QProcess::MergedChannels);
@@ -70,21 +74,41 @@ TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter, int ti
     if (!calc.waitForFinished(timeoutMs)) {
         calc.kill();
         calc.waitForFinished();
-        sheet.error = QStringLiteral("soffice did not finish: ") +
-                      QString::fromLocal8Bit(calc.readAll());
-        return sheet;
+        error = QStringLiteral("soffice did not finish: ") + QString::fromLocal8Bit(calc.readAll());
+        return {};
     }
-    const QString csv = out + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
-                        QStringLiteral(".csv");
+    const QString written = out + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+                            + QLatin1Char('.') + target.section(QLatin1Char(':'), 0, 0);
+    if (calc.exitStatus() != QProcess::NormalExit || calc.exitCode() != 0
+        || !QFileInfo::exists(written)) {
+        error = QStringLiteral("soffice wrote nothing: ") + QString::fromLocal8Bit(calc.readAll());
+        return {};
+    }
+    return written;
+}
+
+} // namespace
+
+TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter, int timeoutMs)
+{
+    TCalcSheet sheet;
+    QTemporaryDir out;
+    const QString csv = convert(path, importFilter, QString::fromLatin1(kTextExport), out.path(),
+                                timeoutMs, sheet.error);
     QFile result(csv);
-    if (calc.exitStatus() != QProcess::NormalExit || calc.exitCode() != 0 ||
-        !result.open(QIODevice::ReadOnly)) {
-        sheet.error = QStringLiteral("soffice wrote no sheet: ") +
-                      QString::fromLocal8Bit(calc.readAll());
+    if (csv.isEmpty() || !result.open(QIODevice::ReadOnly)) {
+        if (sheet.error.isEmpty())
+            sheet.error = QStringLiteral("cannot read ") + csv;
         return sheet;
     }
     sheet.rows = ParseCalcText(QString::fromUtf8(result.readAll()));
     return sheet;
+}
+
+QString ConvertWithCalc(const QString& path, const QString& target, const QString& folder,
+                        QString& error, int timeoutMs)
+{
+    return convert(path, {}, target, folder, timeoutMs, error);
 }
 
 QList<TShownRow> ParseCalcText(const QString& text)

@@ -32,6 +32,11 @@ inline constexpr char kCalcMissing[] =
 TCalcSheet ReadWithCalc(const QString& path, const QString& importFilter = {},
                         int timeoutMs = 120000);
 
+// Converts path with Calc, as --convert-to target does ("xls"), into folder:
+// the file written, or empty with error set.
+QString ConvertWithCalc(const QString& path, const QString& target, const QString& folder,
+                        QString& error, int timeoutMs = 120000);
+
 // A Calc text export (";" between cells, "\"" around text) split into cells.
 QList<TShownRow> ParseCalcText(const QString& text);
 

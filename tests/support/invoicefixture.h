@@ -1,7 +1,7 @@
 #pragma once
 
 // Invoice files for the tests: the sample XML, a CMS signature made with a
-// throw-away certificate, and zip archives written here.
+// throw-away certificate, and zip archives (zipwriter.h).
 
 #include <QByteArray>
 #include <QFile>
@@ -10,8 +10,8 @@
 
 #include <utility>
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "zipwriter.h"
+
 #include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -72,28 +72,3 @@ private:
     EVP_PKEY* m_key = nullptr;
     X509* m_cert = nullptr;
 };
-
-// A zip of the given entries (name inside the zip, bytes); false when the
-// file cannot be opened for writing.
-inline bool WriteZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries)
-{
-    struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    if (archive_write_open_filename(a, QFile::encodeName(path).constData()) != ARCHIVE_OK) {
-        archive_write_free(a);
-        return false;
-    }
-    for (const auto& [name, bytes] : entries) {
-        struct archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.toUtf8().constData());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, bytes.size());
-        archive_write_header(a, entry);
-        archive_write_data(a, bytes.constData(), size_t(bytes.size()));
-        archive_entry_free(entry);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    return true;
-}
