@@ -42,6 +42,7 @@ private slots:
     void yearWithoutArchive();
     void findKeyOutlivesTheScreen();
     void printing();
+    void printedCausaleIsWhole();
     void printRefusals();
     void escapeAtPrintQuestion();
     void help();
@@ -542,6 +543,32 @@ void TestBilancio::printing()
         QVERIFY2(at >= 0, qPrintable(piece + QStringLiteral(" in ") + flat));
         from = at + piece.size();
     }
+}
+
+// A causale longer than its column is printed whole, wrapped within the
+// column under the row's first line.
+void TestBilancio::printedCausaleIsWhole()
+{
+    const QString causale = QStringLiteral("Fornitura materiale edile per allestimento impianto "
+                                           "cantiere Via Padova");
+    WriteMoves(m_services->folder + QStringLiteral("2024.eur"),
+               {{"10/01/2024", causale, "-1500,00"}, {"11/01/2024", "Luce", "-30,00"}});
+    QTemporaryDir dir;
+    m_services->printAnswer = true;
+    m_services->printFile = dir.filePath(QStringLiteral("contavia%1.pdf"));
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        // On screen the row keeps its line.
+        QVERIFY(!r.panLista->model()->lineAt(0).contains(QStringLiteral("Padova")));
+        r.findChild<QPushButton*>(QStringLiteral("btnStampa"))->click();
+    });
+    const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.value(0));
+    QCOMPARE(pages.size(), 1);
+    const QString missing = MissingInOrder(
+        pages.first().text.simplified(),
+        {"USCITA Fornitura materiale edile per Data: 10/01/2024 Da: " + kMovePayer,
+         "Importo: -1500,00", "allestimento impianto cantiere Via", "Padova",
+         "USCITA Luce Data: 11/01/2024", "- - - -"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" in ") + pages.first().text));
 }
 
 void TestBilancio::printRefusals()
