@@ -65,6 +65,44 @@ int TypedItem(const QStringList& items, const QString& typed)
     return -1;
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+TItemTyping::TItemTyping(QStringList items) : m_items(std::move(items)) {}
+
+int TItemTyping::type(QChar key, qint64 since, int interval)
+{
+    const bool digit = isAsciiDigit(key);
+    QString typed;
+    if (digit && m_typed.size() == 1 && isAsciiDigit(m_typed.at(0)))
+        typed = m_typed + key;
+    else if (!digit && !m_typed.isEmpty() && !isAsciiDigit(m_typed.at(0)) && since >= 0 &&
+             since < interval)
+        typed = m_typed + key;
+    int item = typed.isEmpty() ? -1 : TypedItem(m_items, typed);
+    if (item < 0) {
+        // Nothing goes on so: the key begins a new name.
+        typed = key;
+        item = TypedItem(m_items, typed);
+    }
+    m_typed = typed;
+    if (digit) {
+        // A digit waits only while a second one can still make an item of it.
+        bool pending = false;
+        for (char next = '0'; typed.size() == 1 && next <= '9' && !pending; ++next)
+            pending = TypedItem(m_items, typed + QLatin1Char(next)) >= 0;
+        if (!pending)
+            m_typed.clear();
+    }
+    return item;
+}
+
 int MonthNumber(const QString& text)
 {
     const QString wanted = TrimText(text).toLower();

@@ -29,6 +29,29 @@ const QStringList& MonthItems();
 // letters of its text in any case ("mag" is "Maggio"); -1 for none.
 int TypedItem(const QStringList& items, const QString& typed);
 
+// What the keys typed on a day or month drop-down choose. A digit that can
+// begin a two-digit item (0 to 3 for a day, 0 and 1 for a month) waits for
+// the next digit however long it takes, and the two name the item (1 then 2
+// is 12); a digit that cannot is final at once, and so is a second digit
+// that would name nothing, which begins anew (4 then 2 is 04, then 02).
+// Letters name a month by its first letters while each follows the one
+// before within the key-search interval, as any drop-down's search does.
+class TItemTyping {
+public:
+    explicit TItemTyping(QStringList items);
+    // key, a letter or digit, typed since ms after the key before (-1 when
+    // none came before), with the platform's interval in ms: the item to
+    // select, or -1 to leave the drop-down as it is.
+    int type(QChar key, qint64 since, int interval);
+    // Another key, the focus leaving or a choice made otherwise: the next
+    // key begins a new name.
+    void reset() { m_typed.clear(); }
+
+private:
+    QStringList m_items;
+    QString m_typed;  // the name being typed: a pending digit, or letters
+};
+
 // 1 to 12 for a month name (trimmed, any letter case), 0 for anything else.
 int MonthNumber(const QString& text);
 // trimmed day + "/mm/" + trimmed year; empty when the month names no month.

@@ -19,14 +19,12 @@
 
 namespace {
 
-// The day and month drop-downs take what is typed on them: digits name a
-// day or a month by its number, letters a month by its first letters, and
-// the keys typed in a quick row make one name ("1", "5" is the 15th). The
-// arrows, Home, End, Page Up and Down walk the list; Space, F4 and Alt+Down
-// open it, and so does a click anywhere on the drop-down.
+// The day and month drop-downs take what is typed on them, as TItemTyping
+// says. The arrows, Home, End, Page Up and Down walk the list; Space, F4 and
+// Alt+Down open it, and so does a click anywhere on the drop-down.
 class TDropDownTyping : public QObject {
 public:
-    explicit TDropDownTyping(QComboBox* box) : QObject(box), m_box(box)
+    explicit TDropDownTyping(QComboBox* box) : QObject(box), m_box(box), m_typing(itemsOf(box))
     {
         box->installEventFilter(this);
     }
@@ -34,35 +32,42 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
-            m_typed.clear();
+            m_typing.reset();
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
-            text.size() != 1 || !text.at(0).isLetterOrNumber())
+            text.size() != 1 || !text.at(0).isLetterOrNumber()) {
+            // Shift alone is part of the next letter, not another key.
+            if (key->key() != Qt::Key_Shift)
+                m_typing.reset();
             return false;
-        QStringList items;
-        for (int i = 0; i < m_box->count(); ++i)
-            items << m_box->itemText(i);
-        const bool inRow = m_clock.isValid() &&
-                           m_clock.elapsed() < QApplication::keyboardInputInterval();
-        m_typed = inRow ? m_typed + text : text;
-        int item = TypedItem(items, m_typed);
-        if (item < 0 && m_typed != text) {
-            // No item goes on so: the key begins a new name.
-            m_typed = text;
-            item = TypedItem(items, m_typed);
         }
+        // An item chosen otherwise since (a click in the list) ends the name typed.
+        if (m_box->currentIndex() != m_chosen)
+            m_typing.reset();
+        const qint64 since = m_clock.isValid() ? m_clock.elapsed() : -1;
         m_clock.start();
+        const int item = m_typing.type(text.at(0), since, QApplication::keyboardInputInterval());
         if (item >= 0)
             m_box->setCurrentIndex(item);
+        m_chosen = m_box->currentIndex();
         return true;
     }
 
 private:
+    static QStringList itemsOf(const QComboBox* box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+
     QComboBox* m_box;
-    QString m_typed;
+    TItemTyping m_typing;
+    int m_chosen = -1;  // the item the last typed key left selected
     QElapsedTimer m_clock;
 };
 

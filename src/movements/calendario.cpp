@@ -162,6 +162,12 @@ void TfrmCalendario::start(const QString& current, const QString& typed)
 
 void TfrmCalendario::setVisible(bool visible)
 {
+    // A popup takes every key and click of the program while it is open;
+    // made modal as well (as running it does), it would block the card's
+    // window, and Qt drops the keys the desktop still sends there until the
+    // popup has the keyboard: "16/01/2026" typed quickly became 1/01/2026.
+    if (visible)
+        setWindowModality(Qt::NonModal);
     QDialog::setVisible(visible);
     // A dialog shown selects its focused input, as Tab would: a date begun
     // in the editor's input goes on after its first key instead.

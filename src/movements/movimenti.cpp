@@ -281,10 +281,10 @@ void TfrmMovimenti::openDatePicker(const QString& mode)
     QLineEdit* input = mode == QLatin1String("movimenti_data") ? txtData : txtDataSca;
     auto* picker = new TfrmCalendario(this);
     picker->lblMemory->setText(mode);
-    picker->winId();  // made before the keys typed ahead are taken
-    // The picker opens on the date already there, and the keys typed into
-    // the input begin the date typed in the picker.
-    picker->start(input->text(), DateInputKeys(input));
+    // The picker opens on the date already there, and the key typed into
+    // the input begins the date typed in the picker, which takes the keys
+    // that follow.
+    picker->start(input->text(), DateInputKeys(input, picker));
     const bool imported = ExecModal(*picker) == QDialog::Accepted;
     delete picker;
     // A date input's Enter opens the picker, so the chain goes on from here.

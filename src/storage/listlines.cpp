@@ -147,7 +147,8 @@ bool isSignedZero(QByteArrayView text)
 } // namespace
 
 quint32 TLineLayout::appendTo(QByteArray& out, const char* record,
-                              const std::vector<int>& offsets, const std::vector<int>& widths) const
+                              const std::vector<int>& offsets, const std::vector<int>& widths,
+                              QByteArray* whole) const
 {
     // A field's stored bytes, trimmed: Windows-1252 keeps the codes up to 0x20.
     auto stored = [&](int slot) {
@@ -211,8 +212,14 @@ quint32 TLineLayout::appendTo(QByteArray& out, const char* record,
             if (at < end)
                 std::memset(at, ' ', size_t(end - at));
             else if (at > end && fieldPiece < 32 &&
-                     std::any_of(end, at, [](char c) { return static_cast<unsigned char>(c) > 0x20; }))
+                     std::any_of(end, at, [](char c) { return static_cast<unsigned char>(c) > 0x20; })) {
                 cut |= quint32(1) << fieldPiece;  // more than blanks left out
+                if (whole) {
+                    const int length = int(at - pieceStart);
+                    whole->append(reinterpret_cast<const char*>(&length), sizeof length);
+                    whole->append(pieceStart, length);
+                }
+            }
             at = end;
         }
         ++fieldPiece;
@@ -274,10 +281,29 @@ void TListLines::append(const QString& text, int record, int variant)
     close(start, record, variant);
 }
 
-void TListLines::close(qsizetype start, int record, int variant, quint32 cut, quint64 key)
+void TListLines::close(qsizetype start, int record, int variant, quint32 cut, quint64 key,
+                       qsizetype wholeStart)
 {
     const int length = int(m_pool.size() - start);
-    m_entries.push_back({start, length, record, key, variant, cut});
+    m_entries.push_back({start, length, record, key, variant, cut, cut ? wholeStart : -1});
+}
+
+QByteArrayView TListLines::wholePiece(int i, int k) const
+{
+    const TEntry& e = m_entries[size_t(i)];
+    if (e.whole < 0 || k < 0 || k >= 32 || !(e.cut >> k & 1u))
+        return {};
+    qsizetype at = e.whole;
+    for (int piece = 0;; ++piece) {
+        if (!(e.cut >> piece & 1u))
+            continue;
+        int length = 0;
+        std::memcpy(&length, m_whole.constData() + at, sizeof length);
+        at += qsizetype(sizeof length);
+        if (piece == k)
+            return QByteArrayView(m_whole).sliced(at, length);
+        at += length;
+    }
 }
 
 void TListLines::sortByKey()
@@ -332,6 +358,7 @@ void TListLines::sort()
 void TListLines::clear()
 {
     m_pool.clear();
+    m_whole.clear();
     m_entries.clear();
 }
 
@@ -444,6 +471,23 @@ TListColumns::TListColumns(const QList<TLineLayout>& layouts)
         }
         m_spans.push_back(std::move(columns));
     }
+}
+
+qsizetype TListColumns::cellBegin(QByteArrayView line, int variant, int c) const
+{
+    if (m_spans.empty() || variant < 0 || size_t(variant) >= m_spans.size())
+        return 0;
+    const TSpan& span = m_spans[size_t(variant)][size_t(c)];
+    const qsizetype n = line.size();
+    return std::clamp<qsizetype>(span.beginFromEnd ? n - span.begin : span.begin, 0, n);
+}
+
+QByteArrayView TListColumns::wholeCell(const TListLines& lines, int i, int c) const
+{
+    const int variant = lines.variant(i);
+    if (variant < 0 || size_t(variant) >= m_spans.size())
+        return {};
+    return lines.wholePiece(i, m_spans[size_t(variant)][size_t(c)].fieldPiece);
 }
 
 QByteArrayView TListColumns::cell(QByteArrayView line, int variant, int c) const

@@ -62,8 +62,10 @@ public:
     // Appends the line, built straight from a record's bytes, to out;
     // offsets and widths locate the fields of fieldNames() in the record.
     // Returns which field pieces were cut to their width: bit k for the k-th.
+    // With whole, the whole text of each piece cut goes there, in the form
+    // TListLines::wholePiece reads.
     quint32 appendTo(QByteArray& out, const char* record, const std::vector<int>& offsets,
-                     const std::vector<int>& widths) const;
+                     const std::vector<int>& widths, QByteArray* whole = nullptr) const;
 
 private:
     struct TPiece {
@@ -104,6 +106,9 @@ public:
     int variant(int i) const { return m_entries[size_t(i)].variant; }
     // The field pieces of line i that were cut to their width (bit k, k-th piece).
     quint32 cut(int i) const { return m_entries[size_t(i)].cut; }
+    // The whole text of field piece k of line i when it was cut and its
+    // whole text kept (a line filled from an archive); empty otherwise.
+    QByteArrayView wholePiece(int i, int k) const;
 
     void append(const QString& text, int record, int variant = 0);
     // Room for that many lines of that many bytes in all, before filling.
@@ -116,10 +121,13 @@ public:
     void sortByKey();
     void clear();
 
-    // Building a line in place: remember pool().size(), append the line's
-    // bytes to pool(), then close() it.
+    // Building a line in place: remember pool().size() and wholePool().size(),
+    // append the line's bytes to pool() and the whole texts of the pieces it
+    // cut to wholePool() (TLineLayout::appendTo), then close() it.
     QByteArray& pool() { return m_pool; }
-    void close(qsizetype start, int record, int variant = 0, quint32 cut = 0, quint64 key = 0);
+    QByteArray& wholePool() { return m_whole; }
+    void close(qsizetype start, int record, int variant = 0, quint32 cut = 0, quint64 key = 0,
+               qsizetype wholeStart = -1);
 
 private:
     struct TEntry {
@@ -129,8 +137,10 @@ private:
         quint64 key = 0;  // for sorting: the pick's key, or eight bytes of the line, lowered
         int variant = 0;
         quint32 cut = 0;
+        qsizetype whole = -1;  // where the whole texts of its cut pieces begin in m_whole
     };
     QByteArray m_pool;
+    QByteArray m_whole;  // per cut piece, in piece order: its length (an int), then its bytes
     std::vector<TEntry> m_entries;
 };
 
@@ -163,6 +173,11 @@ public:
     }
     // True when column c of line i holds a field cut to its width.
     bool isCut(const TListLines& lines, int i, int c) const;
+    // Where column c begins in a line built by the layout numbered variant.
+    qsizetype cellBegin(QByteArrayView line, int variant, int c) const;
+    // The whole text of the field column c of line i holds, when its line
+    // cut it to its width; empty otherwise.
+    QByteArrayView wholeCell(const TListLines& lines, int i, int c) const;
 
 private:
     // Where a column lies in a line: each end counted from the line's start,

@@ -211,10 +211,12 @@ TListFill FillList(const QString& path, const TListSource& source)
         Q_ASSERT(pick.variant >= 0 && pick.variant < source.lines.size());
         const TFieldSpots& spots = lines[size_t(pick.variant)];
         QByteArray& pool = fill.lines.pool();
+        QByteArray& whole = fill.lines.wholePool();
         const qsizetype start = pool.size();
-        const quint32 cut =
-            source.lines.at(pick.variant).appendTo(pool, record, spots.offsets, spots.widths);
-        fill.lines.close(start, n, pick.variant, cut, pick.key);
+        const qsizetype wholeStart = whole.size();
+        const quint32 cut = source.lines.at(pick.variant)
+                                .appendTo(pool, record, spots.offsets, spots.widths, &whole);
+        fill.lines.close(start, n, pick.variant, cut, pick.key, wholeStart);
         return true;
     });
     file.close();

@@ -24,6 +24,7 @@ const char* const kEditedProperty = "contaviaEditedSinceFocus";
 const char* const kClickSelectsProperty = "contaviaClickSelects";
 const char* const kPickerProperty = "contaviaDatePicker";
 const char* const kDateKeyProperty = "contaviaDateKey";
+const char* const kDateReceiverProperty = "contaviaDateReceiver";
 const char* const kCommandProperty = "contaviaEnterCommand";
 
 bool isEnter(int key)
@@ -161,7 +162,17 @@ private:
         const int code = key->key();
         const QVariant begun = widget->property(kDateKeyProperty);
         if (begun.isValid()) {
-            // The picker is opening: the key goes on the date begun.
+            // The picker is open: a key the desktop still sent here goes on
+            // to the picker's input, after the keys that went there before.
+            const auto receiver =
+                widget->property(kDateReceiverProperty).value<QPointer<QWidget>>();
+            if (receiver) {
+                QWidget* input = receiver->focusWidget() ? receiver->focusWidget()
+                                                         : receiver.data();
+                QCoreApplication::sendEvent(input, key);
+                return true;
+            }
+            // Not yet made: the key goes on the date begun.
             QString text = begun.toString();
             if (code == Qt::Key_Backspace)
                 text.chop(1);
@@ -187,6 +198,7 @@ private:
         widget->setProperty(kDateKeyProperty, isTypingKey(key) ? key->text() : QString());
         picker->click();
         widget->setProperty(kDateKeyProperty, QVariant());
+        widget->setProperty(kDateReceiverProperty, QVariant());
         return true;
     }
 
@@ -481,41 +493,13 @@ void SetDateInput(QLineEdit* edit, QAbstractButton* picker)
     edit->setProperty(kPickerProperty, QVariant::fromValue(picker));
 }
 
-namespace {
-
-// While the keys typed ahead are delivered, nothing but keys happens: no
-// click and no command key acts on the screen under the opening picker.
-class TTypeAheadOnly : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
-
-QString DateInputKeys(QLineEdit* edit)
+QString DateInputKeys(QLineEdit* edit, QWidget* picker)
 {
-    if (!edit->property(kDateKeyProperty).isValid())
+    const QVariant begun = edit->property(kDateKeyProperty);
+    if (!begun.isValid())
         return QString();
-    // Keys typed right after the first one are still waiting. Once the
-    // picker is up, the screen they were typed on takes no keys and they
-    // would be lost, so that 18/01 became 1/01: they are taken now.
-    TTypeAheadOnly only;
-    qApp->installEventFilter(&only);
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(&only);
-    return edit->property(kDateKeyProperty).toString();
+    edit->setProperty(kDateReceiverProperty, QVariant::fromValue(QPointer<QWidget>(picker)));
+    return begun.toString();
 }
 
 void SetEnterTarget(QWidget* edit, QWidget* next)

@@ -57,12 +57,13 @@ void SetTypingLimit(QLineEdit* edit, int typed);
 // the focus opens nothing.
 void SetDateInput(QLineEdit* edit, QAbstractButton* picker);
 
-// While a key typed into the date input edit opens its picker: the date
-// begun, that key's text and those of the keys typed right after it while
-// the picker was being made ("18/0" of "18/01/2027"), for the picker to go
-// on with. Empty when the picker was opened by its button, Enter, F4 or
-// Alt+Down.
-QString DateInputKeys(QLineEdit* edit);
+// Hands the date begun in edit over to its picker, once the picker is made:
+// returns the text of the key that opened it (empty when the picker was
+// opened by its button, Enter, F4 or Alt+Down). From then on until the
+// picker closes, every key that still reaches edit goes on to the picker's
+// focused input, after the ones before it: the desktop may go on sending
+// keys to the card's window for a while after the picker appears.
+QString DateInputKeys(QLineEdit* edit, QWidget* picker);
 
 // Enter in edit moves the focus to next (and is swallowed: Enter never saves).
 void SetEnterTarget(QWidget* edit, QWidget* next);

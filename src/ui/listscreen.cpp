@@ -454,6 +454,16 @@ bool TListPanel::print(const QString& title, const QString& document, const QStr
     report.line = [this, rows, closing](int i) {
         return i < rows ? m_model->lineAt(i) : closing.at(i - rows);
     };
+    report.overflow = [this, rows](int i) {
+        QList<TLineOverflow> cut;
+        for (int c = 0; i < rows && c < m_model->columnCount(); ++c) {
+            const QByteArrayView whole = m_model->wholeCellBytes(i, c);
+            if (!whole.isEmpty())
+                cut.append({int(m_model->cellBegin(i, c)), m_model->columns().column(c).width,
+                            FromCp1252(whole.data(), int(whole.size()))});
+        }
+        return cut;
+    };
     report.footer = ListReportFooter(Today());
     return PrintListReport(window(), report);
 }

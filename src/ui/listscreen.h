@@ -84,6 +84,17 @@ public:
         return m_columns.cell(m_lines, lineOf(row), column);
     }
     bool isCut(int row, int column) const { return m_columns.isCut(m_lines, lineOf(row), column); }
+    // The whole field a cut cell holds (empty for one not cut), and where
+    // its cell begins in the line.
+    QByteArrayView wholeCellBytes(int row, int column) const
+    {
+        return m_columns.wholeCell(m_lines, lineOf(row), column);
+    }
+    qsizetype cellBegin(int row, int column) const
+    {
+        const int line = lineOf(row);
+        return m_columns.cellBegin(m_lines.bytes(line), m_lines.variant(line), column);
+    }
     const TListColumns& columns() const { return m_columns; }
 
 private:
@@ -143,7 +154,8 @@ public:
     void selectRow(int row);
 
     // Prints the list (and the closing lines after it) as a list report;
-    // document names the PDF file the print proposes.
+    // document names the PDF file the print proposes. A field a line cut to
+    // its column is printed whole, wrapped within the column.
     bool print(const QString& title, const QString& document, const QStringList& closing = {});
 
     // Room for a screen's own widgets between the list and the buttons.

@@ -174,6 +174,11 @@ TListMetrics DefaultListMetrics()
 
 QList<TListPage> PaginateList(int lineCount, const TListMetrics& m)
 {
+    return PaginateList(std::vector<int>(size_t(std::max(0, lineCount)), 1), m);
+}
+
+QList<TListPage> PaginateList(const std::vector<int>& heights, const TListMetrics& m)
+{
     QList<TListPage> pages;
     const int perPage = std::max(1, int(std::floor(m.pageHeight / m.lineHeight)));
     const int firstPage = std::max(
@@ -182,34 +187,95 @@ QList<TListPage> PaginateList(int lineCount, const TListMetrics& m)
 
     TListPage page;
     page.title = true;
-    double used = m.bandHeight + m.bandGap;
-    int capacity = firstPage;
-    int next = 0;
-    while (true) {
-        const int take = std::min(capacity, lineCount - next);
-        page.firstLine = next;
-        page.lineCount = take;
-        next += take;
-        used += take * m.lineHeight;
-        if (next == lineCount) {
-            if (used + footerSpace <= m.pageHeight + 1e-6) {
-                page.footer = true;
-                pages.append(page);
-            } else {
-                pages.append(page);
-                TListPage last;
-                last.firstLine = next;
-                last.footer = true;
-                pages.append(last);
-            }
-            return pages;
-        }
+    int room = firstPage;  // printed lines the page still holds
+    int next = 0;          // the next printed line
+    auto newPage = [&] {
         pages.append(page);
         page = TListPage();
         page.firstLine = next;
-        used = 0;
-        capacity = perPage;
+        room = perPage;
+    };
+    for (const int height : heights) {
+        int left = std::max(1, height);
+        // A body line goes whole to the next page when it fits there.
+        if (left > room && left <= perPage && page.lineCount > 0)
+            newPage();
+        while (left > 0) {
+            if (room == 0)
+                newPage();
+            const int take = std::min(left, room);
+            page.lineCount += take;
+            next += take;
+            room -= take;
+            left -= take;
+        }
     }
+    const double used = (page.title ? m.bandHeight + m.bandGap : 0) + page.lineCount * m.lineHeight;
+    if (used + footerSpace <= m.pageHeight + 1e-6) {
+        page.footer = true;
+        pages.append(page);
+    } else {
+        pages.append(page);
+        TListPage last;
+        last.firstLine = next;
+        last.footer = true;
+        pages.append(last);
+    }
+    return pages;
+}
+
+namespace {
+
+// text cut into parts of at most width characters, each ending where a
+// blank allows (a word longer than width is cut where it must be).
+QStringList wrapWithin(const QString& text, int width)
+{
+    QStringList parts;
+    QStringView rest = QStringView(text).trimmed();
+    width = std::max(1, width);
+    while (rest.size() > width) {
+        qsizetype cut = rest.left(width + 1).lastIndexOf(QLatin1Char(' '));
+        if (cut <= 0)
+            cut = width;
+        parts << rest.left(cut).trimmed().toString();
+        rest = rest.mid(cut).trimmed();
+    }
+    parts << rest.toString();
+    return parts;
+}
+
+} // namespace
+
+QStringList PrintedLines(const QString& line, const QList<TLineOverflow>& overflow)
+{
+    if (overflow.isEmpty())
+        return {line};
+    QList<QStringList> parts;
+    qsizetype count = 1;
+    for (const TLineOverflow& field : overflow) {
+        parts << wrapWithin(field.text, field.width);
+        count = std::max(count, parts.last().size());
+    }
+    QStringList lines(count);
+    lines[0] = line;
+    for (qsizetype k = 0; k < count; ++k) {
+        QString& printed = lines[k];
+        for (qsizetype f = 0; f < overflow.size(); ++f) {
+            if (k >= parts.at(f).size())
+                continue;
+            const TLineOverflow& field = overflow.at(f);
+            const qsizetype column = std::max(0, field.column);
+            const qsizetype width = std::max(1, field.width);
+            if (printed.size() < column + width)
+                printed = printed.leftJustified(column + width);
+            printed.replace(column, width, parts.at(f).at(k).leftJustified(width));
+        }
+        if (k > 0) {
+            while (printed.endsWith(QLatin1Char(' ')))
+                printed.chop(1);
+        }
+    }
+    return lines;
 }
 
 bool RenderListReport(QPagedPaintDevice& printer, const TListReport& report)
@@ -224,8 +290,28 @@ bool RenderListReport(QPagedPaintDevice& printer, const TListReport& report)
 
     const QFont band = reportFont(VerdanaFamilies(), kBandFontSize, true);
     const QFont body = reportFont(MonospaceFamilies(), kListFontSize);
-    const QList<TListPage> pages = PaginateList(report.lineCount, metrics);
     const QString title = report.title.isEmpty() ? QStringLiteral("Riepilogo") : report.title;
+    auto printed = [&](int i) {
+        return report.overflow ? PrintedLines(report.line(i), report.overflow(i))
+                               : QStringList{report.line(i)};
+    };
+    std::vector<int> heights(size_t(std::max(0, report.lineCount)), 1);
+    if (report.overflow) {
+        for (int i = 0; i < report.lineCount; ++i)
+            heights[size_t(i)] = int(printed(i).size());
+    }
+    const QList<TListPage> pages = PaginateList(heights, metrics);
+    // The body line being printed and its printed lines.
+    int current = -1;
+    int currentFirst = 0;  // the printed line it begins with
+    QStringList currentLines;
+    auto printedLine = [&](int n) {
+        while (current < 0 || n >= currentFirst + currentLines.size()) {
+            currentFirst += int(currentLines.size());
+            currentLines = printed(++current);
+        }
+        return currentLines.at(n - currentFirst);
+    };
 
     for (int i = 0; i < pages.size(); ++i) {
         const TListPage& page = pages.at(i);
@@ -238,8 +324,9 @@ bool RenderListReport(QPagedPaintDevice& printer, const TListReport& report)
             y += metrics.bandHeight + metrics.bandGap;
         }
         for (int k = 0; k < page.lineCount; ++k) {
-            // Lines are never wrapped: what does not fit the width is cut.
-            p.text(QRectF(0, y, width, metrics.lineHeight), report.line(page.firstLine + k),
+            // A line wider than the page is cut there; a field its line cut
+            // is printed whole, on the lines after it.
+            p.text(QRectF(0, y, width, metrics.lineHeight), printedLine(page.firstLine + k),
                    body, Qt::black, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
             y += metrics.lineHeight;
         }

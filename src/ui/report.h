@@ -16,7 +16,9 @@
 #include <QList>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -33,11 +35,26 @@ QStringList MonospaceFamilies();  // Courier New-like
 QStringList VerdanaFamilies();    // Verdana-like
 QStringList ArialFamilies();      // Arial-like
 
+// A field that its list line cut to the room it gives it: printed whole,
+// wrapped within that room.
+struct TLineOverflow {
+    int column = 0;  // where its room begins in the line, in characters
+    int width = 0;   // its room, in characters
+    QString text;    // the whole field
+};
+
+// The printed lines of a list line: the line itself, each field that
+// overflows it word-wrapped within its room, the first part in the line and
+// the rest on the lines after it, blank but for those parts.
+QStringList PrintedLines(const QString& line, const QList<TLineOverflow>& overflow);
+
 struct TListReport {
     QString title;                        // the title band, "Riepilogo" by default
     QString document;                     // names the PDF file a print proposes
     int lineCount = 0;                    // body lines, closing lines included
     std::function<QString(int)> line;     // body line i, 0-based
+    // The fields body line i holds cut, printed whole (PrintedLines); may be empty.
+    std::function<QList<TLineOverflow>(int)> overflow;
     QString footer;                       // printed once, after the last line
 
     // A report over a fixed list of lines.
@@ -45,9 +62,9 @@ struct TListReport {
                                  const QString& footer);
 };
 
-// Where each page's body starts and ends; the title band is on the first
-// page, the footer follows the last line (on a page of its own when the last
-// page is full).
+// Where each page's body starts and ends, in printed lines; the title band
+// is on the first page, the footer follows the last line (on a page of its
+// own when the last page is full).
 struct TListPage {
     int firstLine = 0;
     int lineCount = 0;
@@ -65,7 +82,11 @@ struct TListMetrics {
 
 // The A4 landscape geometry with 10 mm margins.
 TListMetrics DefaultListMetrics();
+// Body lines of one printed line each.
 QList<TListPage> PaginateList(int lineCount, const TListMetrics& metrics);
+// Body lines of as many printed lines as heights says: one is never split
+// over two pages, unless it is taller than a page.
+QList<TListPage> PaginateList(const std::vector<int>& heights, const TListMetrics& metrics);
 
 enum class TCardRowStyle {
     Framed,    // the row framed, a vertical rule between label and value

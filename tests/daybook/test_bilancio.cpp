@@ -42,6 +42,7 @@ private slots:
     void yearWithoutArchive();
     void findKeyOutlivesTheScreen();
     void printing();
+    void printedCausaleIsWhole();
     void printRefusals();
     void escapeAtPrintQuestion();
     void help();
@@ -169,13 +170,17 @@ void TestBilancio::opensOnTheWholeYear()
 void TestBilancio::dropDownsTakeTypedValues_data()
 {
     // keys pressed in a row on a drop-down that holds start; "^" and a key
-    // name presses that key.
+    // name presses that key, "~" and a number waits that many ms.
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("held");
     QTest::newRow("one digit") << "txtGiornoInizio" << "01" << QStringList{"5"} << "05";
     QTest::newRow("two digits") << "txtGiornoInizio" << "01" << QStringList{"1", "5"} << "15";
+    QTest::newRow("two digits half a second apart")
+        << "txtGiornoInizio" << "01" << QStringList{"1", "~500", "2"} << "12";
+    QTest::newRow("4 is a day at once") << "txtGiornoFine" << "31" << QStringList{"4", "2"} << "02";
+    QTest::newRow("leaving ends the wait") << "txtGiornoFine" << "31" << QStringList{"1", "^Tab", "2"} << "02";
     QTest::newRow("a leading zero") << "txtGiornoFine" << "31" << QStringList{"0", "7"} << "07";
     QTest::newRow("no day 35: the 5th") << "txtGiornoInizio" << "01" << QStringList{"3", "5"} << "05";
     QTest::newRow("a letter in a day") << "txtGiornoInizio" << "01" << QStringList{"1", "2", "x"} << "12";
@@ -184,6 +189,8 @@ void TestBilancio::dropDownsTakeTypedValues_data()
     QTest::newRow("a month's first letter") << "txtMeseInizio" << "Gennaio" << QStringList{"m"} << "Marzo";
     QTest::newRow("a month's first letters") << "txtMeseInizio" << "Gennaio" << QStringList{"M", "a", "g"} << "Maggio";
     QTest::newRow("gi is June") << "txtMeseFine" << "Dicembre" << QStringList{"g", "i"} << "Giugno";
+    QTest::newRow("letters past the key-search interval")
+        << "txtMeseFine" << "Dicembre" << QStringList{"m", "~500", "a"} << "Aprile";
     QTest::newRow("a month by number") << "txtMeseFine" << "Dicembre" << QStringList{"1", "0"} << "Ottobre";
     QTest::newRow("Home on a month") << "txtMeseFine" << "Dicembre" << QStringList{"^Home"} << "Gennaio";
     QTest::newRow("the arrows still walk") << "txtMeseInizio" << "Gennaio" << QStringList{"^Down"} << "Febbraio";
@@ -536,6 +543,32 @@ void TestBilancio::printing()
         QVERIFY2(at >= 0, qPrintable(piece + QStringLiteral(" in ") + flat));
         from = at + piece.size();
     }
+}
+
+// A causale longer than its column is printed whole, wrapped within the
+// column under the row's first line.
+void TestBilancio::printedCausaleIsWhole()
+{
+    const QString causale = QStringLiteral("Fornitura materiale edile per allestimento impianto "
+                                           "cantiere Via Padova");
+    WriteMoves(m_services->folder + QStringLiteral("2024.eur"),
+               {{"10/01/2024", causale, "-1500,00"}, {"11/01/2024", "Luce", "-30,00"}});
+    QTemporaryDir dir;
+    m_services->printAnswer = true;
+    m_services->printFile = dir.filePath(QStringLiteral("contavia%1.pdf"));
+    runRegister(QString(), {"01", "Gennaio", "31", "Dicembre"}, [&](TfrmBilancio& r) {
+        // On screen the row keeps its line.
+        QVERIFY(!r.panLista->model()->lineAt(0).contains(QStringLiteral("Padova")));
+        r.findChild<QPushButton*>(QStringLiteral("btnStampa"))->click();
+    });
+    const QList<TPdfPage> pages = ReadPdf(m_services->printedFiles.value(0));
+    QCOMPARE(pages.size(), 1);
+    const QString missing = MissingInOrder(
+        pages.first().text.simplified(),
+        {"USCITA Fornitura materiale edile per Data: 10/01/2024 Da: " + kMovePayer,
+         "Importo: -1500,00", "allestimento impianto cantiere Via", "Padova",
+         "USCITA Luce Data: 11/01/2024", "- - - -"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" in ") + pages.first().text));
 }
 
 void TestBilancio::printRefusals()

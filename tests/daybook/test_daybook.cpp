@@ -28,6 +28,8 @@ private slots:
     void loadRegister();
     void registerInDateOrder();
     void printTexts();
+    void itemTyping_data();
+    void itemTyping();
 };
 
 void TestDaybook::requestChecks_data()
@@ -351,6 +353,75 @@ void TestDaybook::printTexts()
         ClosingLines({"Dal", "0,00 €", "0,00 €", "0,00 €", QStringLiteral("2 non leggibili")});
     QCOMPARE(withNote.size(), 6);
     QCOMPARE(withNote.last(), QStringLiteral("2 non leggibili"));
+}
+
+void TestDaybook::itemTyping_data()
+{
+    // keys typed on a day or month drop-down, on a scripted clock: "+n"
+    // lets n ms go by, "|" is another key (or the focus leaving). held: what
+    // the drop-down holds after each typed key ("" before any item).
+    QTest::addColumn<bool>("months");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("held");
+    QTest::newRow("1 then 5 quickly") << false << QStringList{"1", "5"} << QStringList{"01", "15"};
+    QTest::newRow("1 then 2 half a second apart")
+        << false << QStringList{"1", "+500", "2"} << QStringList{"01", "12"};
+    QTest::newRow("1 then 2 a minute apart")
+        << false << QStringList{"1", "+60000", "2"} << QStringList{"01", "12"};
+    QTest::newRow("0 then 7 at any speed")
+        << false << QStringList{"0", "+3000", "7"} << QStringList{"", "07"};
+    QTest::newRow("4 is final at once") << false << QStringList{"4", "2", "5"}
+                                        << QStringList{"04", "02", "25"};
+    QTest::newRow("no day 35: 5 begins anew") << false << QStringList{"3", "5"} << QStringList{"03", "05"};
+    QTest::newRow("00 names nothing") << false << QStringList{"0", "0", "7"} << QStringList{"", "", "07"};
+    QTest::newRow("a third digit begins anew") << false << QStringList{"1", "2", "3"}
+                                               << QStringList{"01", "12", "03"};
+    QTest::newRow("another key ends the wait") << false << QStringList{"1", "|", "2"}
+                                               << QStringList{"01", "02"};
+    QTest::newRow("a letter in a day") << false << QStringList{"1", "2", "x"}
+                                       << QStringList{"01", "12", "12"};
+    QTest::newRow("1 then 0 is October, slowly")
+        << true << QStringList{"1", "+900", "0"} << QStringList{"Gennaio", "Ottobre"};
+    QTest::newRow("no month 13: March") << true << QStringList{"1", "3"} << QStringList{"Gennaio", "Marzo"};
+    QTest::newRow("2 is a final month") << true << QStringList{"2", "1", "2"}
+                                        << QStringList{"Febbraio", "Gennaio", "Dicembre"};
+    QTest::newRow("letters in a row") << true << QStringList{"m", "a", "g"}
+                                      << QStringList{"Marzo", "Marzo", "Maggio"};
+    QTest::newRow("letters just within the interval")
+        << true << QStringList{"g", "+399", "i"} << QStringList{"Gennaio", "Giugno"};
+    QTest::newRow("letters past the interval begin anew")
+        << true << QStringList{"m", "+400", "a"} << QStringList{"Marzo", "Aprile"};
+    QTest::newRow("a digit after letters") << true << QStringList{"m", "1", "1"}
+                                           << QStringList{"Marzo", "Gennaio", "Novembre"};
+    QTest::newRow("a letter after a pending digit")
+        << true << QStringList{"1", "o", "1"} << QStringList{"Gennaio", "Ottobre", "Gennaio"};
+}
+
+void TestDaybook::itemTyping()
+{
+    QFETCH(bool, months);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, held);
+    const QStringList& items = months ? MonthItems() : DayItems();
+    TItemTyping typing(items);
+    const int interval = 400;
+    qint64 since = -1;
+    int current = -1;
+    QStringList seen;
+    for (const QString& key : keys) {
+        if (key.startsWith(QLatin1Char('+'))) {
+            since = std::max<qint64>(since, 0) + key.mid(1).toLongLong();
+        } else if (key == QLatin1String("|")) {
+            typing.reset();
+        } else {
+            const int item = typing.type(key.at(0), since, interval);
+            if (item >= 0)
+                current = item;
+            seen << (current < 0 ? QString() : items.at(current));
+            since = 0;
+        }
+    }
+    QCOMPARE(seen, held);
 }
 
 QTEST_GUILESS_MAIN(TestDaybook)

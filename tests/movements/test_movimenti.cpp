@@ -62,6 +62,8 @@ private slots:
     void dateInputKeys();
     void typedDates_data();
     void typedDates();
+    void typingSpeeds_data();
+    void typingSpeeds();
     void checkerDispatch_data();
     void checkerDispatch();
     void email();
@@ -71,6 +73,13 @@ private slots:
     void unwritableFolder();
 
 private:
+    struct TTypedDate {
+        QDate shown;      // the date the picker opened on
+        QString warning;  // what the picker said last
+    };
+    // Types keys into the date input edit: the first key opens the picker,
+    // the rest and Enter arrive by route while it runs (see typingSpeeds_data).
+    TTypedDate typeDate(QLineEdit* edit, const QString& keys, const QString& route, int pause);
     void fillValidCard();
     QString archive() const { return m_services->folder + QStringLiteral("2024.eur"); }
 
@@ -581,11 +590,56 @@ void TestMovimenti::dateInputKeys()
     QCOMPARE(m_editor->txtPreavviso->text(), QStringLiteral("15"));
 }
 
+TestMovimenti::TTypedDate TestMovimenti::typeDate(QLineEdit* edit, const QString& keys,
+                                                  const QString& route, int pause)
+{
+    TTypedDate typed;
+    const QString later = keys.mid(1) + QLatin1Char('\r');  // the keys after the first, then Enter
+    m_services->dialogHandlers << [&](QDialog& dialog) {
+        auto& picker = static_cast<TfrmCalendario&>(dialog);
+        typed.shown = picker.calAppuntamenti->selectedDate();
+        // Typed before the picker is up: waiting for the screen they were typed on.
+        if (route == QLatin1String("typed ahead")) {
+            for (const QChar c : later) {
+                const int key = c == QLatin1Char('\r') ? int(Qt::Key_Return) : c.toUpper().unicode();
+                QCoreApplication::postEvent(
+                    edit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+            }
+        }
+        // The rest arrive once the picker runs, as it runs in the program.
+        QTimer::singleShot(0, &picker, [&] {
+            for (const QChar c : later) {
+                if (route == QLatin1String("typed ahead") || !picker.isVisible())
+                    break;
+                if (pause == 0)
+                    QCoreApplication::processEvents();
+                const char key = c.toLatin1();
+                if (route == QLatin1String("card window")) {
+                    QTest::keyClick(m_editor->windowHandle(), key, Qt::NoModifier, pause);
+                } else if (route == QLatin1String("picker window")) {
+                    QTest::keyClick(picker.windowHandle(), key, Qt::NoModifier, pause);
+                } else {
+                    QVERIFY(route == QLatin1String("date input"));
+                    QTest::keyClick(edit, key, Qt::NoModifier, pause);
+                }
+            }
+            if (picker.isVisible())
+                picker.reject();
+        });
+        const int result = picker.exec();
+        typed.warning = picker.lblAvviso->text();
+        return result;
+    };
+    edit->setFocus();
+    // The first key goes where the desktop sends it: the card's window.
+    QTest::keyClick(m_editor->windowHandle(), keys.isEmpty() ? '\r' : keys.at(0).toLatin1());
+    return typed;
+}
+
 void TestMovimenti::typedDates_data()
 {
     // keys go to the date input: the first one opens the picker, the rest
-    // are typed on, then Enter. Keys before a "|" are typed so quickly that
-    // they still wait while the picker opens. The calendar opens on opensOn; the input
+    // are typed on, then Enter. The calendar opens on opensOn; the input
     // then holds stored, and a refused date leaves a warning in the picker.
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("start");
@@ -595,7 +649,6 @@ void TestMovimenti::typedDates_data()
     QTest::addColumn<QString>("refusal");
     const QDate today(2026, 12, 14);
     QTest::newRow("a due date typed whole") << "txtDataSca" << "" << "18/01/2027" << today << "18/01/2027" << "";
-    QTest::newRow("typed ahead of the picker") << "txtDataSca" << "" << "18/0|1/2027" << today << "18/01/2027" << "";
     QTest::newRow("day and month: this year") << "txtDataSca" << "" << "5/3" << today << "05/03/2026" << "";
     QTest::newRow("two-digit year") << "txtDataSca" << "" << "18/1/27" << today << "18/01/2027" << "";
     QTest::newRow("a day alone is refused") << "txtDataSca" << "" << "18" << today << ""
@@ -618,35 +671,46 @@ void TestMovimenti::typedDates()
     QFETCH(QString, refusal);
     auto* edit = m_editor->findChild<QLineEdit*>(input);
     edit->setText(start);
-    const qsizetype bar = keys.indexOf(QLatin1Char('|'));
-    const QString ahead = bar < 0 ? keys.left(1) : keys.left(bar);
-    const QString later = bar < 0 ? keys.mid(1) : keys.mid(bar + 1);
-    QDate shown;
-    QString warning;
-    m_services->dialogHandlers << [&](QDialog& dialog) {
-        auto& picker = static_cast<TfrmCalendario&>(dialog);
-        shown = picker.calAppuntamenti->selectedDate();
-        picker.show();
-        if (!later.isEmpty())
-            QTest::keyClicks(picker.focusWidget(), later);
-        QTest::keyClick(picker.focusWidget(), Qt::Key_Return);
-        warning = picker.lblAvviso->text();
-        if (picker.isVisible())
-            picker.reject();
-        return picker.result();
-    };
-    edit->setFocus();
-    for (const QChar c : ahead.mid(1))
-        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key(c.unicode()),
-                                                        Qt::NoModifier, QString(c)));
-    if (keys.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Return);
-    else
-        QTest::keyClicks(edit, ahead.left(1));
+    const TTypedDate typed = typeDate(edit, keys, QStringLiteral("card window"), -1);
     QCOMPARE(m_services->dialogsShown, QStringList{"TfrmCalendario"});
-    QCOMPARE(shown, opensOn);
+    QCOMPARE(typed.shown, opensOn);
     QCOMPARE(edit->text(), stored);
-    QCOMPARE(warning, refusal);
+    QCOMPARE(typed.warning, refusal);
+}
+
+void TestMovimenti::typingSpeeds_data()
+{
+    // Where the keys after the first arrive while the picker opens: the
+    // card's window (the desktop has not yet handed the keyboard to the
+    // picker), the picker's window, the date input itself, or typed so
+    // quickly that they wait before the picker is up. pause: ms before
+    // each key with events handled meanwhile; 0 handles the events between
+    // keys without waiting, -1 handles nothing between them.
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("pause");
+    QTest::newRow("card window, no pause") << "card window" << -1;
+    QTest::newRow("card window, events between") << "card window" << 0;
+    QTest::newRow("card window, 40 ms a key") << "card window" << 40;
+    QTest::newRow("card window, 100 ms a key") << "card window" << 100;
+    QTest::newRow("picker window, no pause") << "picker window" << -1;
+    QTest::newRow("picker window, 70 ms a key") << "picker window" << 70;
+    QTest::newRow("date input, no pause") << "date input" << -1;
+    QTest::newRow("typed ahead") << "typed ahead" << -1;
+}
+
+// Every key typed while the picker opens reaches it, in order, at any speed.
+void TestMovimenti::typingSpeeds()
+{
+    QFETCH(QString, route);
+    QFETCH(int, pause);
+    m_editor->txtData->setText(QStringLiteral("01/01/2026"));
+    const TTypedDate typed = typeDate(m_editor->txtData, QStringLiteral("16/01/2026"), route, pause);
+    QCOMPARE(m_services->dialogsShown, QStringList{"TfrmCalendario"});
+    QCOMPARE(typed.warning, QString());
+    QCOMPARE(m_editor->txtData->text(), QStringLiteral("16/01/2026"));
+    // Nothing went astray into the card.
+    QCOMPARE(m_editor->txtCausale->text(), QString());
+    QCOMPARE(m_editor->focusWidget(), m_editor->txtCausale);
 }
 
 void TestMovimenti::checkerDispatch_data()

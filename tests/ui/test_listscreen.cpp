@@ -219,7 +219,8 @@ void TestListScreen::cutFieldsEndInAnEllipsis_data()
 
 // A field cut to its width in the line shows Qt's ellipsis in its cell,
 // never a word cut short that looks whole; the line itself, which the find
-// and the print use, stays as the archive's rule makes it.
+// uses, stays as the archive's rule makes it, and the whole field is kept
+// for the print.
 void TestListScreen::cutFieldsEndInAnEllipsis()
 {
     QFETCH(QString, stored);
@@ -234,6 +235,7 @@ void TestListScreen::cutFieldsEndInAnEllipsis()
     const QModelIndex cell = panel.model()->index(0, 0);
     QCOMPARE(cell.data(TListModel::CutRole).toBool(), cut);
     QVERIFY(!panel.model()->index(0, 1).data(TListModel::CutRole).toBool());
+    QCOMPARE(panel.model()->wholeCellBytes(0, 0).toByteArray(), cut ? stored.toLatin1() : QByteArray());
 
     const QFontMetrics metrics(panel.lstRecords->font());
     const QString shown = TListDelegate::shownText(cell, metrics);

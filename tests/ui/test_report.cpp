@@ -10,12 +10,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TLineOverflow)
+Q_DECLARE_METATYPE(std::vector<int>)
+
 class TestReport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void pagination_data();
     void pagination();
+    void tallLinesStayWhole_data();
+    void tallLinesStayWhole();
+    void printedLines_data();
+    void printedLines();
     void listPrintsEveryLineInOrderWithOneFooter();
     void emptyListPrintsTitleAndFooter();
     void cardPrintsRowsOnPortraitPage();
@@ -79,6 +86,108 @@ void TestReport::pagination()
     }
     QCOMPARE(next, lines);
     QCOMPARE(footers, 1);
+}
+
+void TestReport::tallLinesStayWhole_data()
+{
+    // heights: the printed lines of each body line.
+    const int first = PaginateList(1000, DefaultListMetrics()).first().lineCount;
+    const int page = PaginateList(1000, DefaultListMetrics()).at(1).lineCount;
+    QTest::addColumn<std::vector<int>>("heights");
+    std::vector<int> almostFull(size_t(first - 1), 1);
+    almostFull.push_back(3);
+    almostFull.push_back(1);
+    QTest::newRow("three lines where two are left") << almostFull;
+    std::vector<int> exact(size_t(first - 3), 1);
+    exact.push_back(3);
+    QTest::newRow("three lines where three are left") << exact;
+    QTest::newRow("taller than a page") << std::vector<int>{1, page + 5, 2};
+    QTest::newRow("many of seven") << std::vector<int>(100, 7);
+}
+
+// A body line printed over several lines (a field wrapped in its column)
+// is never split over two pages, unless no page could hold it; every page
+// is filled as far as the next body line allows.
+void TestReport::tallLinesStayWhole()
+{
+    QFETCH(std::vector<int>, heights);
+    const TListMetrics m = DefaultListMetrics();
+    const int perPage = int(std::floor(m.pageHeight / m.lineHeight));
+    const QList<TListPage> pages = PaginateList(heights, m);
+    int total = 0;
+    for (const int h : heights)
+        total += h;
+    // Where each body line's printed lines begin.
+    std::vector<int> starts;
+    int at = 0;
+    for (const int h : heights) {
+        starts.push_back(at);
+        at += h;
+    }
+    int next = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const TListPage& page = pages.at(i);
+        QCOMPARE(page.firstLine, next);
+        next += page.lineCount;
+        QVERIFY(page.lineCount * m.lineHeight + (page.title ? m.bandHeight + m.bandGap : 0) <=
+                m.pageHeight + 1e-6);
+        for (size_t b = 0; b < heights.size(); ++b) {
+            const int begin = starts[b];
+            const int end = begin + heights[b];
+            const bool split = begin < page.firstLine + page.lineCount &&
+                               end > page.firstLine + page.lineCount;
+            QVERIFY2(!split || heights[b] > perPage,
+                     qPrintable(QStringLiteral("body line %1 split after page %2").arg(b).arg(i)));
+        }
+        // The room left on a page that is not the last is too little for
+        // the body line that begins the next page.
+        if (i + 1 < pages.size() && !pages.at(i + 1).footer) {
+            const double band = page.title ? m.bandHeight + m.bandGap : 0;
+            const int left = int(std::floor((m.pageHeight - band) / m.lineHeight)) - page.lineCount;
+            const int end = page.firstLine + page.lineCount;
+            const auto b = std::find(starts.begin(), starts.end(), end);
+            const int needed = b == starts.end() ? 1 : heights[size_t(b - starts.begin())];
+            QVERIFY2(left < needed, qPrintable(QStringLiteral("page %1 left room").arg(i)));
+        }
+    }
+    QCOMPARE(next, total);
+    QVERIFY(pages.last().footer);
+}
+
+void TestReport::printedLines_data()
+{
+    // A register line: the kind, a causale of 40 characters, the date. "|"
+    // in printed separates the printed lines.
+    const QString line = QStringLiteral("ENTRATA  %1  Data: 10/01/2024");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<TLineOverflow>>("overflow");
+    QTest::addColumn<QString>("printed");
+    const QString causale = QStringLiteral("Fornitura materiale edile per allestimento impianto "
+                                           "cantiere Via Padova");
+    QTest::newRow("nothing cut") << line.arg(QStringLiteral("Affitto").leftJustified(40))
+                                 << QList<TLineOverflow>{}
+                                 << line.arg(QStringLiteral("Affitto").leftJustified(40));
+    QTest::newRow("wrapped where blanks allow")
+        << line.arg(causale.left(40)) << QList<TLineOverflow>{{9, 40, causale}}
+        << line.arg(QStringLiteral("Fornitura materiale edile per").leftJustified(40)) + "|" +
+               QString(9, u' ') + "allestimento impianto cantiere Via|" + QString(9, u' ') + "Padova";
+    QTest::newRow("a word longer than its room")
+        << "Da: Abcdefghij  A: x" << QList<TLineOverflow>{{4, 10, QStringLiteral("Abcdefghijklmn op")}}
+        << "Da: Abcdefghij  A: x|    klmn op";
+    QTest::newRow("two fields, each in its column")
+        << "Da: Mario Ross  A: Studio Bia  Importo: +1,00"
+        << QList<TLineOverflow>{{4, 10, QStringLiteral("Mario Rossi")},
+                                {19, 10, QStringLiteral("Studio Bianchi Associati Srl")}}
+        << "Da: Mario       A: Studio      Importo: +1,00|    Rossi          Bianchi|"
+           "                   Associati|                   Srl";
+}
+
+void TestReport::printedLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QList<TLineOverflow>, overflow);
+    QFETCH(QString, printed);
+    QCOMPARE(PrintedLines(line, overflow).join(QLatin1Char('|')), printed);
 }
 
 void TestReport::listPrintsEveryLineInOrderWithOneFooter()
